@@ -1,0 +1,114 @@
+#include "measure/free_space.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <optional>
+
+#include "measure/drive_type.h"
+#include "winapi/system_api.h"
+
+namespace vantrel::measure
+{
+    namespace
+    {
+        constexpr std::array<UnitInfo, 3> Units {{
+            {"MegaBytes", 10, " MB", "There are no space on CD-ROM"},
+            {"KiloBytes", 10, " KB", "There are no free space on CD-ROM"},
+            {"Bytes", 1000, " B", "There are no free space on CD-ROM"},
+        }};
+
+        constexpr std::uint64_t Kilobyte = 1024;
+        constexpr std::uint64_t Megabyte = 1024 * 1024;
+
+        Measurement failed()
+        {
+            return {Measurement::Outcome::Failed, {}};
+        }
+
+        Measurement pending()
+        {
+            return {Measurement::Outcome::Pending, {}};
+        }
+
+        // The product of the three values, or nothing when it does not fit 64 bits.
+        std::optional<std::uint64_t> freeByteCount(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector
+                , std::uint32_t freeClusters)
+        {
+            const std::uint64_t clusterBytes = std::uint64_t {sectorsPerCluster} * bytesPerSector;
+            if ((clusterBytes != 0) && (freeClusters > std::numeric_limits<std::uint64_t>::max() / clusterBytes))
+                return std::nullopt;
+            return clusterBytes * freeClusters;
+        }
+
+        std::string figureText(Unit unit, std::uint64_t freeBytes, const Separators &separators)
+        {
+            switch (unit)
+            {
+            case Unit::Bytes:
+                return formatWholePattern(freeBytes, 1, separators);
+            case Unit::KiloBytes:
+                return formatWholePattern(freeBytes, Kilobyte, separators);
+            case Unit::MegaBytes:
+                break;
+            }
+            std::string text = formatDecimalPattern(freeBytes, Megabyte, separators);
+            if (text.starts_with(separators.decimal))
+                text.insert(0, "0");
+            return text;
+        }
+    }
+
+    const UnitInfo &unitInfo(Unit unit)
+    {
+        return Units[static_cast<std::size_t>(unit)];
+    }
+
+    Measurement measureFreeSpace(Unit unit, const std::string &driveEntry, winapi::SystemApi &api
+            , const Separators &separators)
+    {
+        if (driveEntry.empty())
+            return failed();
+
+        switch (api.changeDrive(driveEntry.front()))
+        {
+        case winapi::CallStatus::Ok:
+            break;
+        case winapi::CallStatus::Pending:
+            return pending();
+        case winapi::CallStatus::Failed:
+            return failed();
+        }
+        switch (api.changeDirectory("\\"))
+        {
+        case winapi::CallStatus::Ok:
+            break;
+        case winapi::CallStatus::Pending:
+            return pending();
+        case winapi::CallStatus::Failed:
+            return failed();
+        }
+
+        const UnitInfo &info = unitInfo(unit);
+        if (DriveTypeName(driveEntry, api) == "CD-ROM")
+            return {Measurement::Outcome::Line, info.cdRomMessage};
+
+        std::uint32_t sectorsPerCluster = 0;
+        std::uint32_t bytesPerSector = 0;
+        std::uint32_t freeClusters = 0;
+        std::uint32_t totalClusters = 0;
+        // A failed query is an error, not a drive with no free space.
+        if (api.GetDiskFreeSpaceA("\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters) == 0)
+            return failed();
+        const std::optional<std::uint64_t> freeBytes = freeByteCount(sectorsPerCluster, bytesPerSector, freeClusters);
+        if (!freeBytes)
+            return failed();
+
+        const std::string figure = figureText(unit, *freeBytes, separators);
+        const std::string word = DriveTypeName(driveEntry, api);
+        const std::optional<std::string> directory = api.currentDirectory();
+        if (!directory)
+            return failed();
+        return {Measurement::Outcome::Line, "Free on " + word + " " + *directory + " = " + figure + info.suffix};
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+namespace vantrel::shell
+{
+    // A label or picture control that reports the mouse events the windows handle. Its text
+    // is always plain text: outside data is never read as markup.
+    class EventLabel final : public QLabel
+    {
+        Q_OBJECT
+        Q_DISABLE_COPY_MOVE(EventLabel)
+
+    public:
+        explicit EventLabel(QWidget *parent, const QString &objectName);
+        ~EventLabel() override;
+
+    signals:
+        void pressed(Qt::MouseButton button);
+        void moved();
+        void released(Qt::MouseButton button);
+        void clicked();
+        void doubleClicked();
+
+    protected:
+        void mousePressEvent(QMouseEvent *event) override;
+        void mouseMoveEvent(QMouseEvent *event) override;
+        void mouseReleaseEvent(QMouseEvent *event) override;
+        void mouseDoubleClickEvent(QMouseEvent *event) override;
+    };
+}

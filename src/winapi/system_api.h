@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "winapi/records.h"
+
+namespace vantrel::winapi
+{
+    // How a drive operation ended. Pending: the drive has not answered within the short
+    // bound the caller may wait; the operation goes on in the background.
+    enum class CallStatus
+    {
+        Ok,
+        Failed,
+        Pending
+    };
+
+    // The system calls of the program that need no window toolkit: the drive, free-space,
+    // version and metrics calls in their Windows forms, and the run-time services for the
+    // current drive and directory and the drive list. Strings are 8-bit ("ANSI"; UTF-8 on Linux).
+    class SystemApi
+    {
+    public:
+        SystemApi() = default;
+        SystemApi(const SystemApi &) = delete;
+        SystemApi &operator=(const SystemApi &) = delete;
+        SystemApi(SystemApi &&) = delete;
+        SystemApi &operator=(SystemApi &&) = delete;
+        virtual ~SystemApi() = default;
+
+        // Free space of the drive whose root is rootPath ("\" is the current drive's root).
+        // Returns nonzero on success, 0 on failure (the out-values are then left untouched).
+        virtual std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster
+                , std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters
+                , std::uint32_t *totalNumberOfClusters) = 0;
+        // Drive-type code (DRIVE_*) of a drive given as its letter and colon.
+        virtual std::uint32_t GetDriveTypeA(const char *rootPathName) = 0;
+        // Fills the record whose size field the caller set to 148; nonzero on success.
+        virtual std::int32_t GetVersionExA(OSVERSIONINFO *versionInformation) = 0;
+        virtual std::int32_t GetSystemMetrics(std::int32_t index) = 0;
+
+        // Entries of the drive list, each "x: [label]", in letter order. The drive with the
+        // letter keepListed stays listed even when it has gone (0: none), so that a chosen
+        // drive that vanished is still the one measured and can come back.
+        virtual std::vector<std::string> driveList(char keepListed) = 0;
+        // The letter of the process's current drive (the drive list starts on it).
+        virtual char currentDrive() = 0;
+        // Makes the drive with this letter the current drive.
+        virtual CallStatus changeDrive(char letter) = 0;
+        // Changes the current directory of the current drive ("\" is its root).
+        virtual CallStatus changeDirectory(std::string_view path) = 0;
+        // The current directory of the current drive as the system writes it.
+        virtual std::optional<std::string> currentDirectory() = 0;
+    };
+
+    // The implementation for the platform this program was built for.
+    std::unique_ptr<SystemApi> createPlatformSystemApi();
+}

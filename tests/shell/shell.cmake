@@ -1,0 +1,1 @@
+vantrel_add_qt_test(tst_tray ${CMAKE_CURRENT_LIST_DIR}/tst_tray.cpp)
