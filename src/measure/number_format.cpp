@@ -39,14 +39,17 @@ namespace vantrel::measure
 
     std::string formatDecimalPattern(std::uint64_t numerator, std::uint64_t divisor, const Separators &separators)
     {
-        // Hundredths, rounded half upward, computed from the whole part and the remainder
-        // separately so that numerator * 100 never overflows.
-        const std::uint64_t whole = numerator / divisor;
-        const std::uint64_t remainder = numerator % divisor;
-        const std::uint64_t hundredths = whole * 100 + roundedQuotient(remainder * 100, divisor);
+        // Hundredths, rounded half upward, from the whole part and the remainder separately
+        // so that nothing overflows; a remainder that rounds to 100 hundredths carries.
+        std::uint64_t whole = numerator / divisor;
+        std::uint64_t decimals = roundedQuotient((numerator % divisor) * 100, divisor);
+        if (decimals == 100)
+        {
+            ++whole;
+            decimals = 0;
+        }
 
-        std::string text = groupedDigits(hundredths / 100, separators.thousands) + separators.decimal;
-        const auto decimals = static_cast<int>(hundredths % 100);
+        std::string text = groupedDigits(whole, separators.thousands) + separators.decimal;
         if (decimals != 0)
         {
             text += static_cast<char>('0' + (decimals / 10));

@@ -121,7 +121,7 @@ namespace vantrel::setup
         Image1->setCursor(Qt::PointingHandCursor);
         place(Image1, 0, 1920, 480, 480);
 
-        Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Vantrel by Orvik, 2026. Free to copy and share."), 8.25);
+        Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("Freeware by Orvik, 2026."), 8.25);
         Label5->setWordWrap(true);
         place(Label5, 600, 2040, 2415, 495);
 
