@@ -1,0 +1,144 @@
+// The plain case tables of the core, run without Qt: the number patterns with the free-space
+// line they end in, and the system report, both against the fake system.
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "about/system_report.h"
+#include "measure/format_cases.h"
+#include "measure/free_space.h"
+#include "measure/number_format.h"
+#include "winapi/fake_system.h"
+
+using namespace vantrel;
+
+namespace
+{
+    const measure::Separators English {",", "."};
+    const measure::Separators German {".", ","};
+
+    measure::Unit toUnit(test::CaseUnit unit)
+    {
+        switch (unit)
+        {
+        case test::CaseUnit::MegaBytes:
+            return measure::Unit::MegaBytes;
+        case test::CaseUnit::KiloBytes:
+            return measure::Unit::KiloBytes;
+        case test::CaseUnit::Bytes:
+            break;
+        }
+        return measure::Unit::Bytes;
+    }
+
+    // A test name GoogleTest accepts: the row's number and its name in letters and digits.
+    template <typename Row>
+    std::string rowName(const testing::TestParamInfo<Row> &info)
+    {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char c : std::string {info.param.name})
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+
+    class FormatTable : public testing::TestWithParam<test::FormatCase>
+    {
+    };
+
+    TEST_P(FormatTable, PatternGivesTheFigureText)
+    {
+        const test::FormatCase &row = GetParam();
+        const measure::Unit unit = toUnit(row.unit);
+        const std::uint64_t divisor = (unit == measure::Unit::Bytes) ? 1
+                : (unit == measure::Unit::KiloBytes) ? 1024 : 1048576;
+        for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
+        {
+            const std::string text = (unit == measure::Unit::MegaBytes)
+                    ? measure::formatDecimalPattern(row.freeBytes, divisor, separators)
+                    : measure::formatWholePattern(row.freeBytes, divisor, separators);
+            // The megabytes pattern writes a bare separator for figures below 1; the tick adds the "0".
+            std::string figure = expected;
+            if ((unit == measure::Unit::MegaBytes) && (figure.rfind("0" + separators.decimal, 0) == 0))
+                figure.erase(0, 1);
+            EXPECT_EQ(text, figure) << "decimal separator " << separators.decimal;
+        }
+    }
+
+    TEST_P(FormatTable, TickWritesTheLine)
+    {
+        const test::FormatCase &row = GetParam();
+        // The drive reports the count in 512-byte sectors where it can, else in single bytes;
+        // counts that fit neither way cannot come from GetDiskFreeSpaceA.
+        const bool sectors = (row.freeBytes % 512 == 0) && (row.freeBytes / 512 <= 0xFFFFFFFFULL);
+        if (!sectors && (row.freeBytes > 0xFFFFFFFFULL))
+            GTEST_SKIP() << "no cluster split of this count";
+        winapi::FakeDrive drive;
+        drive.sectorsPerCluster = 1;
+        drive.bytesPerSector = sectors ? 512 : 1;
+        drive.freeClusters = static_cast<std::uint32_t>(sectors ? row.freeBytes / 512 : row.freeBytes);
+        const measure::Unit unit = toUnit(row.unit);
+        for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
+        {
+            winapi::FakeSystem system;
+            system.addDrive('c', drive);
+            const measure::Measurement result = measure::measureFreeSpace(unit, "c:", system, separators);
+            ASSERT_EQ(result.outcome, measure::Measurement::Outcome::Line);
+            EXPECT_EQ(result.line, std::string {"Free on Fixed C:\\ = "} + expected + measure::unitInfo(unit).suffix);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, FormatTable, testing::ValuesIn(test::FormatCases), rowName<test::FormatCase>);
+
+    // Report rows: what the version call and the three metrics answer, and the report.
+    struct ReportCase
+    {
+        const char *name;
+        std::uint32_t platformId;
+        std::uint32_t majorVersion;
+        std::uint32_t minorVersion;
+        std::uint32_t buildNumber;
+        bool versionFails;
+        std::int32_t cleanBoot;
+        std::int32_t debug;
+        std::int32_t slowMachine;
+        const char *report;
+    };
+
+    const ReportCase ReportCases[] {
+        {"Windows 95 keeps only the build's low half", 1, 4, 0, 0x040003B6, false, 0, 0, 0,
+         "You are running Windows 95\n\rversion  4.0 Build 950\n\rand your Windows is running in \n\r"
+         "Normal Mode.\n\r"},
+        {"Windows NT 3.51, safe mode with network", 2, 3, 51, 1057, false, 2, 0, 0,
+         "You are running Windows NT\n\rversion  3.51 Build 1057\n\rand your Windows is running in \n\r"
+         "Safe Mode With Network.\n\r"},
+        {"unknown platform and mode, debug and slow", 0, 3, 10, 65535, false, 7, 1, -1,
+         "version  3.10 Build 65535\n\rand your Windows is running in \n\r"
+         "Windows Debugging Mode in operation\n\rThis machine is too slow to run Windows effectively.\n\r"},
+        {"failed version call leaves zeros", 2, 4, 0, 1381, true, 1, 0, 0,
+         "version  0.0 Build 0\n\rand your Windows is running in \n\rSafe Mode.\n\r"},
+    };
+
+    class ReportTable : public testing::TestWithParam<ReportCase>
+    {
+    };
+
+    TEST_P(ReportTable, ReportReadsTheSystem)
+    {
+        const ReportCase &row = GetParam();
+        winapi::FakeSystem system;
+        system.version.dwPlatformId = row.platformId;
+        system.version.dwMajorVersion = row.majorVersion;
+        system.version.dwMinorVersion = row.minorVersion;
+        system.version.dwBuildNumber = row.buildNumber;
+        system.versionFails = row.versionFails;
+        system.metrics = {{winapi::SM_CLEANBOOT, row.cleanBoot}, {winapi::SM_DEBUG, row.debug}
+                , {winapi::SM_SLOWMACHINE, row.slowMachine}};
+        EXPECT_EQ(about::buildSystemReport(system), row.report);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, ReportTable, testing::ValuesIn(ReportCases), rowName<ReportCase>);
+}
