@@ -5,7 +5,8 @@
 namespace vantrel::shell
 {
     // A label or picture control that reports the mouse events the windows handle. Its text
-    // is always plain text: outside data is never read as markup.
+    // is always plain text: outside data is never read as markup. Line breaks are drawn as a
+    // Windows label draws them: CR LF, LF CR, a lone CR and a lone LF each end one line.
     class EventLabel final : public QLabel
     {
         Q_OBJECT
@@ -27,5 +28,6 @@ namespace vantrel::shell
         void mouseMoveEvent(QMouseEvent *event) override;
         void mouseReleaseEvent(QMouseEvent *event) override;
         void mouseDoubleClickEvent(QMouseEvent *event) override;
+        void paintEvent(QPaintEvent *event) override;
     };
 }
