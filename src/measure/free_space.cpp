@@ -54,7 +54,7 @@ namespace vantrel::measure
             }
             std::string text = formatDecimalPattern(freeBytes, Megabyte, separators);
             if (text.starts_with(separators.decimal))
-                text.insert(0, "0");
+                text = "0" + text;
             return text;
         }
     }

@@ -10,13 +10,17 @@
 
 namespace vantrel::shell
 {
+    measure::Separators numberSeparators(const QLocale &locale)
+    {
+        return {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()};
+    }
+
     std::unique_ptr<Program> createProgram()
     {
         QGuiApplication::setQuitOnLastWindowClosed(false);
-        const QLocale locale = QLocale::system();
+        // The user's number settings: LC_ALL, then LC_NUMERIC, then LANG.
         auto program = std::make_unique<Program>(winapi::createPlatformSystemApi()
-                , std::make_unique<winapi::DesktopQt>()
-                , measure::Separators {locale.groupSeparator().toStdString(), locale.decimalPoint().toStdString()});
+                , std::make_unique<winapi::DesktopQt>(), numberSeparators(QLocale::system()));
         Program *running = program.get();
         watchTerminationSignals([running] { running->end(); });
         // The session is ending: remove the icon and go, without holding up the logout.
