@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "about/report_cases.h"
 #include "about/system_report.h"
 #include "measure/format_cases.h"
 #include "measure/free_space.h"
@@ -93,42 +94,13 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Cases, FormatTable, testing::ValuesIn(test::FormatCases), rowName<test::FormatCase>);
 
-    // Report rows: what the version call and the three metrics answer, and the report.
-    struct ReportCase
-    {
-        const char *name;
-        std::uint32_t platformId;
-        std::uint32_t majorVersion;
-        std::uint32_t minorVersion;
-        std::uint32_t buildNumber;
-        bool versionFails;
-        std::int32_t cleanBoot;
-        std::int32_t debug;
-        std::int32_t slowMachine;
-        const char *report;
-    };
-
-    const ReportCase ReportCases[] {
-        {"Windows 95 keeps only the build's low half", 1, 4, 0, 0x040003B6, false, 0, 0, 0,
-         "You are running Windows 95\n\rversion  4.0 Build 950\n\rand your Windows is running in \n\r"
-         "Normal Mode.\n\r"},
-        {"Windows NT 3.51, safe mode with network", 2, 3, 51, 1057, false, 2, 0, 0,
-         "You are running Windows NT\n\rversion  3.51 Build 1057\n\rand your Windows is running in \n\r"
-         "Safe Mode With Network.\n\r"},
-        {"unknown platform and mode, debug and slow", 0, 3, 10, 65535, false, 7, 1, -1,
-         "version  3.10 Build 65535\n\rand your Windows is running in \n\r"
-         "Windows Debugging Mode in operation\n\rThis machine is too slow to run Windows effectively.\n\r"},
-        {"failed version call leaves zeros", 2, 4, 0, 1381, true, 1, 0, 0,
-         "version  0.0 Build 0\n\rand your Windows is running in \n\rSafe Mode.\n\r"},
-    };
-
-    class ReportTable : public testing::TestWithParam<ReportCase>
+    class ReportTable : public testing::TestWithParam<test::ReportCase>
     {
     };
 
     TEST_P(ReportTable, ReportReadsTheSystem)
     {
-        const ReportCase &row = GetParam();
+        const test::ReportCase &row = GetParam();
         winapi::FakeSystem system;
         system.version.dwPlatformId = row.platformId;
         system.version.dwMajorVersion = row.majorVersion;
@@ -140,5 +112,5 @@ namespace
         EXPECT_EQ(about::buildSystemReport(system), row.report);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Cases, ReportTable, testing::ValuesIn(ReportCases), rowName<ReportCase>);
+    INSTANTIATE_TEST_SUITE_P(Cases, ReportTable, testing::ValuesIn(test::ReportCases), rowName<test::ReportCase>);
 }
