@@ -1,6 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <memory>
+
 #include <QWidget>
+
+class QAction;
+class QMenu;
 
 namespace vantrel::shell
 {
@@ -9,7 +16,8 @@ namespace vantrel::shell
 
 namespace vantrel::readout
 {
-    // The hidden window that owns the readout's context menu and handles its choices.
+    // The hidden window that owns the readout's context menu and handles its choices. It is
+    // never shown; only the items of its menu are, as a pop-up.
     class RightClick final : public QWidget
     {
         Q_OBJECT
@@ -19,7 +27,15 @@ namespace vantrel::readout
         explicit RightClick(shell::Program &program);
         ~RightClick() override;
 
+        // The menu entry mnuSub, whose items pop up, and its item mnuCopy(index).
+        QMenu *submenu() const;
+        QAction *menuItem(int index) const;
+
     private:
+        void mnuCopy_Click(std::int16_t Index);
+
         shell::Program &m_program;
+        std::unique_ptr<QMenu> mnuSub;
+        std::array<QAction *, 8> mnuCopy {};
     };
 }

@@ -1,10 +1,57 @@
 #include "winapi/desktop_qt.h"
 
+#include <algorithm>
+#include <vector>
+
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
+#include "winapi/window_stacking.h"
+
 namespace vantrel::winapi
 {
+    namespace
+    {
+        // The stacking generation at which each window kept on top was last checked.
+        struct CheckedWindow
+        {
+            QPointer<QWidget> window;
+            std::uint64_t generation = 0;
+        };
+
+        std::vector<CheckedWindow> &checkedWindows()
+        {
+            static std::vector<CheckedWindow> windows;
+            return windows;
+        }
+
+        // A window kept on top is raised when it has just been shown, or when the stacking
+        // has changed since it was last checked and another window now lies above it; where
+        // the platform does not report the stacking, always.
+        bool needsRaise(QWidget *window, bool justShown)
+        {
+            const std::optional<std::uint64_t> generation = stackingGeneration();
+            if (!generation)
+                return true;
+            std::vector<CheckedWindow> &windows = checkedWindows();
+            std::erase_if(windows, [](const CheckedWindow &checked) { return checked.window.isNull(); });
+            auto found = std::find_if(windows.begin(), windows.end(), [window](const CheckedWindow &checked) {
+                return checked.window == window;
+            });
+            if (found == windows.end())
+            {
+                windows.push_back({window, *generation});
+                return justShown || coveredByAnotherWindow(window);
+            }
+            const bool changed = (found->generation != *generation);
+            found->generation = *generation;
+            return justShown || (changed && coveredByAnotherWindow(window));
+        }
+    }
+
+    // Requests that would change nothing are left out, so that the window system and the
+    // window manager stay idle when the call comes a hundred times a second.
     std::int32_t DesktopQt::SetWindowPos(QWidget *window, std::intptr_t insertAfter, int x, int y, int cx, int cy
             , std::uint32_t flags)
     {
@@ -13,12 +60,14 @@ namespace vantrel::winapi
         const QRect wanted(x, y, cx, cy);
         if (window->geometry() != wanted)
             window->setGeometry(wanted);
+        bool shown = false;
         if (((flags & SWP_SHOWWINDOW) != 0) && !window->isVisible())
         {
             window->setAttribute(Qt::WA_ShowWithoutActivating, (flags & SWP_NOACTIVATE) != 0);
             window->show();
+            shown = true;
         }
-        if (insertAfter == HWND_TOPMOST)
+        if ((insertAfter == HWND_TOPMOST) && needsRaise(window, shown))
             window->raise();
         return 1;
     }
