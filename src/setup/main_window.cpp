@@ -79,6 +79,8 @@ namespace vantrel::setup
         Combo1->setObjectName(QStringLiteral("Combo1"));
         Combo1->setFont(shell::arialFont(8.25));
         Combo1->setAccessibleName(QStringLiteral("Unit"));
+        // On Linux a list's accessible name is its current entry: the description says what it is.
+        Combo1->setAccessibleDescription(QStringLiteral("Unit of the free-space line"));
         place(Combo1, 2040, 120, 1695, 330);
 
         Command1 = new QPushButton(QStringLiteral("Close"), this);
@@ -93,6 +95,7 @@ namespace vantrel::setup
         Drive1->setObjectName(QStringLiteral("Drive1"));
         Drive1->setFont(shell::msSansSerifFont(8.25));
         Drive1->setAccessibleName(QStringLiteral("Drive"));
+        Drive1->setAccessibleDescription(QStringLiteral("Drive to watch"));
         place(Drive1, 120, 120, 1575, 315);
 
         Option2 = makeOption(QStringLiteral("Option2"), QStringLiteral("KB"));
@@ -111,6 +114,7 @@ namespace vantrel::setup
         Line1->setFrameShape(QFrame::HLine);
         Line1->setFrameShadow(QFrame::Sunken);
         Line1->setLineWidth(1);
+        Line1->setAccessibleName(QStringLiteral("Rule"));
         const QRect rule = shell::twipsRect(0, 1920, 3840, 0, screen.twipsPerPixelX, screen.twipsPerPixelY);
         Line1->setGeometry(rule.x(), rule.y() - 1, rule.width(), 2);
 
@@ -118,6 +122,7 @@ namespace vantrel::setup
         Image1->setPixmap(QIcon(QStringLiteral(":/vantrel/icon32.png")).pixmap(32, 32));
         Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         Image1->setAccessibleName(QStringLiteral("About Vantrel"));
+        Image1->setAccessibleDescription(QStringLiteral("Opens the About window"));
         Image1->setCursor(Qt::PointingHandCursor);
         place(Image1, 0, 1920, 480, 480);
 
@@ -129,6 +134,7 @@ namespace vantrel::setup
         Label4->setAlignment(Qt::AlignCenter);
         Label4->setAutoFillBackground(true);
         Label4->setAccessibleName(QStringLiteral("Sample"));
+        Label4->setAccessibleDescription(QStringLiteral("Preview of the readout's colours"));
         {
             QPalette colours = Label4->palette();
             colours.setColor(QPalette::Window, palette().color(QPalette::Base));
