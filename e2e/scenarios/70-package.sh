@@ -9,7 +9,7 @@ source "$(dirname "$0")/../lib_desktop.sh"
 # The build runs once, before the scenario enters its private mount namespace.
 if [[ -z "${E2E_IN_NAMESPACE:-}" && -z "${VANTREL_DEB:-}" ]]; then
     build_log="$(mktemp /tmp/vt-package-build.XXXXXX.log)"
-    echo "# building the package (log $build_log)"
+    echo "# building the package"
     (
         cd "$REPO_ROOT" &&
             cmake --preset release &&
@@ -26,6 +26,7 @@ e2e_begin "$@"
 if [[ -n "${VT_PACKAGE_BUILD_STATUS:-}" ]]; then
     check_eq "cmake --preset release, cmake --build and cpack -G DEB succeed" 0 "$VT_PACKAGE_BUILD_STATUS"
     [[ "$VT_PACKAGE_BUILD_STATUS" -eq 0 ]] || tail -n 20 "$VT_PACKAGE_BUILD_LOG" | sed 's/^/#   /'
+    rm -f "$VT_PACKAGE_BUILD_LOG"
 fi
 deb="${VANTREL_DEB:-}"
 require "the package file is there ($deb)" test -f "$deb"
