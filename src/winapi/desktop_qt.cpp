@@ -73,7 +73,14 @@ namespace vantrel::winapi
         const std::uint64_t key = trayKey(*data);
         if (message == NIM_DELETE)
         {
-            return (m_trayIcons.erase(key) > 0) ? 1 : 0;
+            const auto entry = m_trayIcons.find(key);
+            if (entry == m_trayIcons.end())
+                return 0;
+            // The removal may come from a handler of this icon's own click (the tray menu's
+            // "Quit"): the icon goes once that click has been handled, before the program ends.
+            entry->second.icon.release()->deleteLater();
+            m_trayIcons.erase(entry);
+            return 1;
         }
         if ((message != NIM_ADD) || m_trayIcons.contains(key))
             return 0;
