@@ -94,7 +94,7 @@ namespace
 int main(int argc, char *argv[])
 {
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
     const std::chrono::microseconds pace {argc > 3 ? std::atoi(argv[3]) : 1000};
     if (ticks <= 0 || rounds <= 0 || pace.count() <= 0)
     {
