@@ -21,16 +21,16 @@ namespace vantrel::winapi
     {
         using Clock = std::chrono::steady_clock;
 
-        constexpr int CurrentDirectoryTries = 3;
+        constexpr int VisitTries = 3;
 
-        // Whether the directory open as fd is the root of the mount with this id; true where
-        // the kernel cannot tell the mount of a file.
-        bool holdsMount(int fd, std::uint64_t mountId)
+        // Whether the current directory lies on the mount with this id; true where the kernel
+        // cannot tell the mount of a file.
+        bool onMount(std::uint64_t mountId)
         {
             if (mountId == 0)
                 return true;
             struct statx status {};
-            if ((::statx(fd, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) != 0)
+            if ((::statx(AT_FDCWD, ".", AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) != 0)
                     || ((status.stx_mask & STATX_MNT_ID) == 0))
                 return true;
             return status.stx_mnt_id == mountId;
@@ -52,32 +52,34 @@ namespace vantrel::winapi
 
     VisitResult visitMountPoint(const VisitRequest &request)
     {
+        // The least system calls: the directory is entered by its path, and the rest asks
+        // about the current directory. Another drive's thread may enter its own drive in
+        // between (a hung visit that returns late); the system then names another directory
+        // and the visit is made again.
         VisitResult result;
-        // O_PATH needs no read permission on the folder itself: a folder the user may search
-        // but not list is still entered and measured.
-        const int fd = ::open(request.mountPoint.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0)
-            return result;
-        result.mounted = holdsMount(fd, request.mountId);
-        if (result.mounted && (::fchdir(fd) == 0))
+        for (int tries = 0; tries < VisitTries; ++tries)
         {
+            result = {};
+            if (::chdir(request.mountPoint.c_str()) != 0)
+            {
+                // Not allowed in: the mount is there, the directory cannot be entered.
+                result.mounted = (errno == EACCES);
+                return result;
+            }
+            result.mounted = onMount(request.mountId);
+            if (!result.mounted)
+                return result;
             result.entered = true;
             struct statvfs status {};
-            if (::fstatvfs(fd, &status) == 0)
+            if (::statvfs(".", &status) == 0)
             {
                 const std::uint64_t fragment = (status.f_frsize != 0) ? status.f_frsize : status.f_bsize;
                 result.figures = VisitFigures {fragment, status.f_bavail, status.f_blocks};
             }
-            // Another drive's thread may change the directory between the two calls (a hung
-            // visit that returns late): enter again until the system names the place entered.
             result.directory = processWorkingDirectory();
-            for (int tries = 1; (tries < CurrentDirectoryTries) && (result.directory != request.mountPoint); ++tries)
-            {
-                if (::fchdir(fd) == 0)
-                    result.directory = processWorkingDirectory();
-            }
+            if (result.directory == request.mountPoint)
+                break;
         }
-        ::close(fd);
         return result;
     }
 
@@ -96,11 +98,14 @@ namespace vantrel::winapi
         bool jobWaiting = false;
         bool busy = false;
         bool haveResult = false;
+        bool owed = false;              // a call gave up on the visit: its result is the next call's
         VisitRequest job;
         VisitRequest resultRequest;
         VisitResult result;
         Clock::time_point started;
+        Clock::time_point completed;
         Clock::duration took {};
+        Clock::time_point lastCall;
     };
 
     namespace
@@ -149,7 +154,8 @@ namespace vantrel::winapi
                 lock.lock();
                 shared->result = std::move(result);
                 shared->resultRequest = request;
-                shared->took = Clock::now() - shared->started;
+                shared->completed = Clock::now();
+                shared->took = shared->completed - shared->started;
                 shared->haveResult = true;
                 shared->busy = false;
                 shared->done.notify_all();
@@ -164,30 +170,59 @@ namespace vantrel::winapi
         m_shared->wake.notify_all();
     }
 
+    void DriveWorker::start(const VisitRequest &request, Clock::time_point now)
+    {
+        Shared &shared = *m_shared;
+        shared.job = request;
+        shared.jobWaiting = true;
+        shared.busy = true;
+        shared.owed = false;
+        shared.started = now;
+        shared.wake.notify_one();
+    }
+
     DriveWorker::Answer DriveWorker::visit(const VisitRequest &request, bool takeEarlier)
     {
         Shared &shared = *m_shared;
         std::unique_lock lock(shared.mutex);
         const Clock::time_point now = Clock::now();
+        // Calls in quick succession (the 10 ms ticks) have the next visit made ahead.
+        const bool frequent = (now - shared.lastCall) <= m_timing.fresh;
+        shared.lastCall = now;
+
         if (shared.busy)
-            return {((now - shared.started) >= m_timing.hangLimit) ? CallStatus::Failed : CallStatus::Pending, {}};
+        {
+            if ((now - shared.started) >= m_timing.hangLimit)
+                return {CallStatus::Failed, {}};
+            shared.owed = true;
+            return {CallStatus::Pending, {}};
+        }
 
         if (shared.haveResult)
         {
             shared.haveResult = false;
-            if (takeEarlier && (shared.took < m_timing.hangLimit) && (shared.resultRequest.mountPoint == request.mountPoint)
-                    && (shared.resultRequest.mountId == request.mountId))
-                return {CallStatus::Ok, std::move(shared.result)};
+            const bool sameMount = (shared.resultRequest.mountPoint == request.mountPoint)
+                    && (shared.resultRequest.mountId == request.mountId);
+            const bool current = shared.owed || ((now - shared.completed) <= m_timing.fresh);
+            if (takeEarlier && sameMount && current && (shared.took < m_timing.hangLimit))
+            {
+                Answer answer {CallStatus::Ok, std::move(shared.result)};
+                if (frequent)
+                    start(request, now);
+                return answer;
+            }
         }
 
-        shared.job = request;
-        shared.jobWaiting = true;
-        shared.busy = true;
-        shared.started = now;
-        shared.wake.notify_one();
+        start(request, now);
         if (!shared.done.wait_for(lock, m_timing.answerWait, [&] { return !shared.busy; }))
+        {
+            shared.owed = true;
             return {CallStatus::Pending, {}};
+        }
         shared.haveResult = false;
-        return {CallStatus::Ok, std::move(shared.result)};
+        Answer answer {CallStatus::Ok, std::move(shared.result)};
+        if (frequent)
+            start(request, Clock::now());
+        return answer;
     }
 }

@@ -52,6 +52,7 @@ namespace vantrel::winapi
         {
             std::chrono::milliseconds answerWait {100};   // the longest a call waits for a visit
             std::chrono::milliseconds hangLimit {2000};   // a visit this old means not ready
+            std::chrono::milliseconds fresh {100};        // a visit made ahead counts this long
         };
 
         struct Answer
@@ -68,13 +69,18 @@ namespace vantrel::winapi
         DriveWorker &operator=(DriveWorker &&) = delete;
 
         // A visit of the place. A visit still in flight answers Pending, or Failed once it is
-        // older than the hang limit, at once and without new work. A visit that completed after
-        // its call gave up is the answer of this call when takeEarlier is set and it was not
-        // over the limit; otherwise a new visit starts and is waited for up to answerWait.
+        // older than the hang limit, at once and without new work. With takeEarlier set, a
+        // visit that completed since the last call answers this call: always when that call
+        // gave up on it (Pending), otherwise while it is fresh; a visit over the hang limit
+        // never does. Else a new visit starts and is waited for up to answerWait.
+        // Calls that come at most `fresh` apart have the next visit started as soon as one is
+        // answered, so that a steady tick finds its measurement made and never sleeps.
         Answer visit(const VisitRequest &request, bool takeEarlier);
 
     private:
         struct Shared;
+
+        void start(const VisitRequest &request, std::chrono::steady_clock::time_point now);
 
         std::shared_ptr<Shared> m_shared;
         Timing m_timing;
