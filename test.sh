@@ -8,7 +8,7 @@ cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 source scripts/packages.sh
 
 vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" \
-    "${VANTREL_SANITIZER_PACKAGES[@]}" || exit 1
+    "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_SANITIZER_PACKAGES[@]}" || exit 1
 vantrel_ensure_locale de_DE.UTF-8 || exit 1
 # The end-to-end tests read the program's own windows: no platform plugin may be forced.
 unset QT_QPA_PLATFORM

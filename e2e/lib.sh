@@ -32,11 +32,16 @@ e2e_enter_namespace() {
     if [[ -n "${E2E_IN_NAMESPACE:-}" ]]; then
         return 0
     fi
+    local user=()
+    [[ "$(id -u)" -eq 0 ]] || user=(--map-root-user)
     export E2E_IN_NAMESPACE=1
-    if [[ "$(id -u)" -eq 0 ]]; then
-        exec unshare --mount --propagation private -- "$0" "$@"
+    if unshare --mount "${user[@]}" --propagation private true 2>/dev/null; then
+        exec unshare --mount "${user[@]}" --propagation private -- "$0" "$@"
     fi
-    exec unshare --mount --map-root-user --propagation private -- "$0" "$@"
+    # In a chroot "/" is no mount point and its propagation cannot be changed; mounts made
+    # there do not reach the outside unless the chroot's mounts are shared.
+    export E2E_NAMESPACE_NOTE="private mount namespace with unchanged propagation (chroot?)"
+    exec unshare --mount "${user[@]}" --propagation unchanged -- "$0" "$@"
 }
 
 e2e_begin() {
@@ -46,6 +51,7 @@ e2e_begin() {
     trap 'exit 130' INT
     trap 'exit 143' TERM
     [[ -n "${E2E_QUIET:-}" ]] || echo "# $E2E_NAME (work dir $E2E_WORK)"
+    [[ -z "${E2E_NAMESPACE_NOTE:-}" ]] || echo "# note: $E2E_NAMESPACE_NOTE"
     if [[ ! -x "$VANTREL_BIN" ]]; then
         fail "program built at $VANTREL_BIN"
         exit 1
