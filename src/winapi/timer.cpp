@@ -23,7 +23,7 @@ namespace vantrel::winapi
 
         void schedule(Timer *timer)
         {
-            m_due[timer->m_id] = Entry {timer, now() + timer->m_interval};
+            m_due[timer->m_id] = Entry {timer, now() + timer->m_interval, ++m_lastGeneration};
             rearm();
         }
 
@@ -43,6 +43,7 @@ namespace vantrel::winapi
         {
             Timer *timer = nullptr;
             std::int64_t dueMs = 0;
+            std::uint64_t generation = 0;   // changes whenever the timer is restarted
         };
 
         TimerHub()
@@ -63,18 +64,29 @@ namespace vantrel::winapi
             if (m_due.empty())
             {
                 m_wake.stop();
+                m_armedForMs = -1;
                 return;
             }
             const auto earliest = std::min_element(m_due.begin(), m_due.end(), [](const auto &a, const auto &b) {
                 return a.second.dueMs < b.second.dueMs;
             });
-            m_wake.start(static_cast<int>(std::max<std::int64_t>(0, earliest->second.dueMs - now())));
+            // Restarting the Qt timer costs more than the check: only when the wake-up moves.
+            if (m_wake.isActive() && (earliest->second.dueMs == m_armedForMs))
+                return;
+            m_armedForMs = earliest->second.dueMs;
+            m_wake.start(static_cast<int>(std::max<std::int64_t>(0, m_armedForMs - now())));
         }
 
         void serve()
         {
             const std::int64_t time = now();
-            std::vector<std::pair<std::int64_t, std::uint64_t>> batch;
+            struct Due
+            {
+                std::int64_t dueMs;
+                std::uint64_t id;
+                std::uint64_t generation;
+            };
+            std::vector<Due> batch;
             std::vector<int> dueIntervals;
             for (const auto &[id, entry] : m_due)
             {
@@ -88,22 +100,27 @@ namespace vantrel::winapi
                 const bool joins = (std::find(dueIntervals.begin(), dueIntervals.end(), interval) != dueIntervals.end())
                         && ((entry.dueMs - time) <= (interval / 2));
                 if (due || joins)
-                    batch.emplace_back(entry.dueMs, id);
+                    batch.push_back({entry.dueMs, id, entry.generation});
             }
-            std::stable_sort(batch.begin(), batch.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            std::stable_sort(batch.begin(), batch.end(), [](const Due &a, const Due &b) { return a.dueMs < b.dueMs; });
 
-            for (const auto &[dueMs, id] : batch)
+            // The next wake-up is armed before any handler runs: a handler may run a nested
+            // event loop (a message box) in which the timers must go on.
+            for (const Due &due : batch)
             {
-                // A handler may stop, restart or destroy timers of this batch, or run a nested
-                // event loop (a message box) in which the timers must go on: the wake-up is
-                // armed before each handler runs.
-                const auto entry = m_due.find(id);
-                if ((entry == m_due.end()) || (entry->second.dueMs != dueMs))
+                Entry &entry = m_due.at(due.id);
+                entry.dueMs = time + entry.timer->m_interval;
+            }
+            rearm();
+            for (const Due &due : batch)
+            {
+                // A handler may stop, restart or destroy timers of this batch, and a nested
+                // event loop may already have served one.
+                const auto entry = m_due.find(due.id);
+                if ((entry == m_due.end()) || (entry->second.generation != due.generation)
+                    || (entry->second.dueMs != time + entry->second.timer->m_interval))
                     continue;
-                Timer *timer = entry->second.timer;
-                entry->second.dueMs = time + timer->m_interval;
-                rearm();
-                timer->m_onTick();
+                entry->second.timer->m_onTick();
             }
         }
 
@@ -111,6 +128,8 @@ namespace vantrel::winapi
         QTimer m_wake;
         std::map<std::uint64_t, Entry> m_due;
         std::uint64_t m_lastId = 0;
+        std::int64_t m_armedForMs = -1;
+        std::uint64_t m_lastGeneration = 0;
     };
 
     Timer::Timer(std::function<void()> onTick)
