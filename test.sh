@@ -8,7 +8,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 source scripts/packages.sh
 
 vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" \
-    "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_SANITIZER_PACKAGES[@]}" || exit 1
+    "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_SANITIZER_PACKAGES[@]}" \
+    "${VANTREL_WINDOWS_PACKAGES[@]}" || exit 1
 vantrel_ensure_locale de_DE.UTF-8 || exit 1
 # The end-to-end tests read the program's own windows: no platform plugin may be forced.
 unset QT_QPA_PLATFORM
@@ -36,8 +37,42 @@ fi
 step "unit tests (Release)" ctest --preset release --output-on-failure
 step "end-to-end scenarios" e2e/run_all.sh
 
-# ---- AddressSanitizer + UndefinedBehaviorSanitizer pass: to be added here ----
-# ---- short fuzz runs (tests/fuzz): to be added here ----
+# The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer; leaks
+# count as failures. Only system libraries may be suppressed.
+sanitized_tests() {
+    cmake --preset asan && cmake --build --preset asan &&
+        ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+        LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+        UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --preset asan --output-on-failure
+}
+step "unit tests (AddressSanitizer, UBSan)" sanitized_tests
+
+# The fuzz targets, built with clang's libFuzzer, for a few seconds each from their seeds;
+# FUZZ_SECONDS runs them longer.
+fuzz_briefly() {
+    local seconds=${FUZZ_SECONDS:-10} target corpus status=0
+    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+        -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null &&
+        cmake --build build/fuzz || return 1
+    for target in fuzz_mount_table fuzz_number_format; do
+        corpus="build/fuzz/corpus/$target"
+        mkdir -p "$corpus"
+        [[ $target == fuzz_mount_table ]] && cp -n tests/winapi/data/* "$corpus/" 2>/dev/null
+        echo "-- $target for ${seconds} s"
+        if ! (cd build/fuzz && "tests/fuzz/$target" -max_total_time="$seconds" "corpus/$target" \
+                >"$target.log" 2>&1); then
+            status=1
+            tail -n 40 "build/fuzz/$target.log"
+        fi
+        grep -E '^Done [0-9]+ runs' "build/fuzz/$target.log" || true
+    done
+    return $status
+}
+step "fuzz targets" fuzz_briefly
+
+# The plain C++ core cross-built for Windows, its tests run under Wine.
+step "Windows core under Wine" tests/run_windows_tests.sh
 
 echo
 if [[ ${#failed_steps[@]} -gt 0 ]]; then

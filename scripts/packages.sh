@@ -25,6 +25,9 @@ VANTREL_PACKAGING_PACKAGES=(file dpkg-dev desktop-file-utils appstream man-db)
 # The sanitizer build and the fuzz targets.
 VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 
+# The Windows build of the core and its tests under Wine.
+VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 googletest)
+
 # Runs a command as root: directly when we are root, else through sudo.
 vantrel_as_root() {
     if [[ "$(id -u)" -eq 0 ]]; then
