@@ -61,6 +61,8 @@ e2e_begin() {
 e2e_teardown() {
     local status=$?
     local index
+    # A drive left hanging would keep processes blocked in the kernel: let it answer first.
+    [[ -n "${HANGFS_CONTROL:-}" ]] && rm -f "$HANGFS_CONTROL/hang" "$HANGFS_CONTROL/hang-all"
     for ((index = ${#E2E_PIDS[@]} - 1; index >= 0; index--)); do
         stop_pid "${E2E_PIDS[index]}"
     done
@@ -102,7 +104,11 @@ stop_pid() {
         sleep 0.1
     done
     kill -KILL "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
+    # A thread blocked in the kernel can hold even a killed process: never wait for ever.
+    for ((tries = 0; tries < 20; tries++)); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.1
+    done
     return 0
 }
 
