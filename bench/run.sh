@@ -148,7 +148,7 @@ steady() {
     printf '%-52s %-34s %s\n' "Floor: chdir + statvfs + getcwd, CPU per call" "$(micro "$floor_cpu")" ""
     printf '%-52s %-34s %s\n' "Tick / floor" "${ratio}x" "<= 2x"
     printf '%-52s %-34s %s\n' "Tick, time on the calling thread (median)" "$(micro "$tick_wall") (floor $(micro "$floor_wall"))" ""
-    printf '%-52s %-34s %s\n' "Ticks answered \"not yet\" (paced at 1 ms)" "$pending" ""
+    printf '%-52s %-34s %s\n' "Ticks answered \"not yet\" (paced at 10 ms)" "$pending" ""
     printf '%-52s %-34s %s\n' "vantrel CPU, steady state (strip open)" "$(cpu_text "$vantrel_cpu")" "<= 0.3 s/min"
     printf '%-52s %-34s %s\n' "vantrel peak RSS (VmHWM)" "$vantrel_rss MiB" "<= 32 MB"
     printf '%-52s %-34s %s\n' "vantrel threads" "$vantrel_threads" ""
@@ -160,7 +160,8 @@ steady() {
     printf '%-52s %-34s %s\n' "openbox CPU meanwhile" "$(cpu_text "$plain_wm")" ""
     printf '%-52s %-34s %s\n' "vantrel CPU / plain strip CPU" "$relative" "about 0.4x"
     echo
-    echo "Measured over $BENCH_SECONDS s each after $BENCH_SETTLE s to settle, on $(nproc) CPUs, kernel $(uname -r)."
+    echo "Measured over $BENCH_SECONDS s each after $BENCH_SETTLE s to settle, on $(nproc) CPUs, kernel $(uname -r)," \
+        "load average $(cut -d' ' -f1-3 /proc/loadavg)."
 }
 
 soak() {

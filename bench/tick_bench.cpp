@@ -3,8 +3,8 @@
 //
 // The layer hands the drive calls to a worker thread and has the next visit made ahead for
 // a steady tick, so a tight loop would only measure "not answered yet". The ticks are paced
-// instead (default every 1 ms, as "steady" as the program's 10 ms), and the cost counted is
-// the CPU time of the whole process (every thread) per tick, less that of an idle paced loop.
+// instead (default every 10 ms, the program's own rate), and the cost counted is the CPU time
+// of the whole process (every thread) per tick, less that of an idle paced loop.
 // The wall time a tick keeps its caller (the user-interface thread) is reported too.
 //
 // Prints one line:
@@ -93,9 +93,9 @@ namespace
 
 int main(int argc, char *argv[])
 {
-    const int ticks = argc > 1 ? std::atoi(argv[1]) : 2000;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
-    const std::chrono::microseconds pace {argc > 3 ? std::atoi(argv[3]) : 1000};
+    const int ticks = argc > 1 ? std::atoi(argv[1]) : 600;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const std::chrono::microseconds pace {argc > 3 ? std::atoi(argv[3]) : 10000};
     if (ticks <= 0 || rounds <= 0 || pace.count() <= 0)
     {
         std::fprintf(stderr, "usage: %s [ticks per round] [rounds] [pace in microseconds]\n", argv[0]);
