@@ -149,6 +149,7 @@ steady() {
     printf '%-52s %-34s %s\n' "Tick / floor" "${ratio}x" "<= 2x"
     printf '%-52s %-34s %s\n' "Tick, time on the calling thread (median)" "$(micro "$tick_wall") (floor $(micro "$floor_wall"))" ""
     printf '%-52s %-34s %s\n' "Ticks answered \"not yet\" (paced at 10 ms)" "$pending" ""
+    printf '%-52s %-34s %s\n' "Floor alone at 100 Hz (for scale)" "$(cpu_text "$(awk -v n="$floor_cpu" 'BEGIN { print n * 6000 / 1e9 }')")" ""
     printf '%-52s %-34s %s\n' "vantrel CPU, steady state (strip open)" "$(cpu_text "$vantrel_cpu")" "<= 0.3 s/min"
     printf '%-52s %-34s %s\n' "vantrel peak RSS (VmHWM)" "$vantrel_rss MiB" "<= 32 MB"
     printf '%-52s %-34s %s\n' "vantrel threads" "$vantrel_threads" ""
