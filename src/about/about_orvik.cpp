@@ -240,15 +240,8 @@ namespace vantrel::about
         if (event->type() == QEvent::DeferredDelete)
             return QWidget::event(event);
         const bool handled = QWidget::event(event);
-        // The window manager's frame is known only once the window is on screen: centre
-        // again, once, with the outer size that includes it.
-        if (!m_centredWithFrame && isVisible() && (frameGeometry().size() != size())
-            && ((event->type() == QEvent::Move) || (event->type() == QEvent::Resize)
-                || (event->type() == QEvent::Show) || (event->type() == QEvent::UpdateRequest)))
-        {
-            m_centredWithFrame = true;
+        if (m_frameWatch.frameBecameKnown(*this, *event))
             centre();
-        }
         return handled;
     }
 

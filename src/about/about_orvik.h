@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include "shell/frame_watch.h"
+
 class QFrame;
 class QPlainTextEdit;
 class QPushButton;
@@ -63,6 +65,6 @@ namespace vantrel::about
         shell::EventLabel *Image2 = nullptr;
         shell::EventLabel *Image1 = nullptr;
 
-        bool m_centredWithFrame = false;
+        shell::FrameWatch m_frameWatch;
     };
 }

@@ -26,9 +26,11 @@ namespace vantrel::measure
             return {Measurement::Outcome::Failed, {}};
         }
 
-        Measurement pending()
+        // The end of a tick whose drive did not answer Ok: not ready, or not answering yet.
+        Measurement stopped(winapi::CallStatus status)
         {
-            return {Measurement::Outcome::Pending, {}};
+            return {(status == winapi::CallStatus::Pending) ? Measurement::Outcome::Pending
+                                                            : Measurement::Outcome::Failed, {}};
         }
 
         // The product of the three values, or nothing when it does not fit 64 bits.
@@ -70,24 +72,10 @@ namespace vantrel::measure
         if (driveEntry.empty())
             return failed();
 
-        switch (api.changeDrive(driveEntry.front()))
-        {
-        case winapi::CallStatus::Ok:
-            break;
-        case winapi::CallStatus::Pending:
-            return pending();
-        case winapi::CallStatus::Failed:
-            return failed();
-        }
-        switch (api.changeDirectory("\\"))
-        {
-        case winapi::CallStatus::Ok:
-            break;
-        case winapi::CallStatus::Pending:
-            return pending();
-        case winapi::CallStatus::Failed:
-            return failed();
-        }
+        if (const winapi::CallStatus status = api.changeDrive(driveEntry.front()); status != winapi::CallStatus::Ok)
+            return stopped(status);
+        if (const winapi::CallStatus status = api.changeDirectory("\\"); status != winapi::CallStatus::Ok)
+            return stopped(status);
 
         const UnitInfo &info = unitInfo(unit);
         if (DriveTypeName(driveEntry, api) == "CD-ROM")

@@ -12,6 +12,7 @@
 #include "setup/drive_list.h"
 #include "setup/palette.h"
 #include "shell/event_label.h"
+#include "shell/frame_watch.h"
 #include "shell/program.h"
 #include "shell/twips.h"
 #include "winapi/desktop_api.h"
@@ -203,15 +204,8 @@ namespace vantrel::setup
     bool Main::event(QEvent *event)
     {
         const bool handled = QWidget::event(event);
-        // The window manager's frame is known only once the window is on screen: centre
-        // again, once, with the outer size that includes it.
-        if (!m_centredWithFrame && isVisible() && (frameGeometry().size() != size())
-            && ((event->type() == QEvent::Move) || (event->type() == QEvent::Resize)
-                || (event->type() == QEvent::Show) || (event->type() == QEvent::UpdateRequest)))
-        {
-            m_centredWithFrame = true;
+        if (m_frameWatch.frameBecameKnown(*this, *event))
             centre();
-        }
         return handled;
     }
 

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "measure/free_space.h"
+#include "shell/frame_watch.h"
 #include "winapi/timer.h"
 
 class QComboBox;
@@ -92,6 +93,6 @@ namespace vantrel::setup
 
         QColor m_sampleTextColor;
         bool m_errorBoxOpen = false;
-        bool m_centredWithFrame = false;
+        shell::FrameWatch m_frameWatch;
     };
 }

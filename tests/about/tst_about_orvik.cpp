@@ -16,8 +16,7 @@
 #include "about/report_cases.h"
 #include "setup/main_window.h"
 #include "shell/program.h"
-#include "winapi/fake_desktop.h"
-#include "winapi/fake_system.h"
+#include "support/running_program.h"
 
 using namespace vantrel;
 
@@ -35,21 +34,10 @@ namespace
     const QPoint OnOk {168, 272};                // the "OK" label, or the button over it
 
     // A started program on a fake system and desktop, with the About window at hand.
-    struct Running
+    struct Running : test::RunningProgram
     {
         Running()
         {
-            auto fakeSystem = std::make_unique<winapi::FakeSystem>();
-            auto fakeDesktop = std::make_unique<winapi::FakeDesktop>();
-            system = fakeSystem.get();
-            desktop = fakeDesktop.get();
-            winapi::FakeDrive root;
-            root.label = "/";
-            system->addDrive('c', root);
-            program = std::make_unique<shell::Program>(std::move(fakeSystem), std::move(fakeDesktop)
-                    , measure::Separators {});
-            program->setExitHandler([](int) {});
-            program->start();
             // Park the pointer on the setup window: a move to where the pointer already is
             // is no move at all, so no fixture may start where the last one left it.
             QTest::mouseMove(program->main().windowHandle(), QPoint(0, 0));
@@ -110,10 +98,6 @@ namespace
             system->metrics[winapi::SM_DEBUG] = given.debug;
             system->metrics[winapi::SM_SLOWMACHINE] = given.slowMachine;
         }
-
-        winapi::FakeSystem *system = nullptr;
-        winapi::FakeDesktop *desktop = nullptr;
-        std::unique_ptr<shell::Program> program;
     };
 
     const test::ReportCase &reportCase(const char *name)

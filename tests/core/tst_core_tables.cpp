@@ -22,20 +22,6 @@ namespace
     const measure::Separators English {",", "."};
     const measure::Separators German {".", ","};
 
-    measure::Unit toUnit(test::CaseUnit unit)
-    {
-        switch (unit)
-        {
-        case test::CaseUnit::MegaBytes:
-            return measure::Unit::MegaBytes;
-        case test::CaseUnit::KiloBytes:
-            return measure::Unit::KiloBytes;
-        case test::CaseUnit::Bytes:
-            break;
-        }
-        return measure::Unit::Bytes;
-    }
-
     // A test name GoogleTest accepts: the row's number and its name in letters and digits.
     template <typename Row>
     std::string rowName(const testing::TestParamInfo<Row> &info)
@@ -53,7 +39,7 @@ namespace
     TEST_P(FormatTable, PatternGivesTheFigureText)
     {
         const test::FormatCase &row = GetParam();
-        const measure::Unit unit = toUnit(row.unit);
+        const measure::Unit unit = row.unit;
         const std::uint64_t divisor = (unit == measure::Unit::Bytes) ? 1
                 : (unit == measure::Unit::KiloBytes) ? 1024 : 1048576;
         for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
@@ -81,7 +67,7 @@ namespace
         drive.sectorsPerCluster = 1;
         drive.bytesPerSector = sectors ? 512 : 1;
         drive.freeClusters = static_cast<std::uint32_t>(sectors ? row.freeBytes / 512 : row.freeBytes);
-        const measure::Unit unit = toUnit(row.unit);
+        const measure::Unit unit = row.unit;
         for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
         {
             winapi::FakeSystem system;

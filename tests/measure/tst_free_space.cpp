@@ -9,20 +9,6 @@ using namespace vantrel;
 
 namespace
 {
-    measure::Unit toUnit(test::CaseUnit unit)
-    {
-        switch (unit)
-        {
-        case test::CaseUnit::MegaBytes:
-            return measure::Unit::MegaBytes;
-        case test::CaseUnit::KiloBytes:
-            return measure::Unit::KiloBytes;
-        case test::CaseUnit::Bytes:
-            break;
-        }
-        return measure::Unit::Bytes;
-    }
-
     const measure::Separators English {",", "."};
     const measure::Separators German {".", ","};
 }
@@ -66,7 +52,7 @@ void TestFreeSpace::figureText()
     QFETCH(QString, english);
     QFETCH(QString, german);
 
-    const measure::Unit measured = toUnit(static_cast<test::CaseUnit>(unit));
+    const measure::Unit measured = static_cast<measure::Unit>(unit);
     const std::uint64_t divisor = (measured == measure::Unit::Bytes) ? 1
             : (measured == measure::Unit::KiloBytes) ? 1024 : 1048576;
     const auto pattern = [&](const measure::Separators &separators) {

@@ -11,36 +11,17 @@ namespace vantrel::readout_tests
     {
         constexpr int GenerousWaitMs = 15000;
         const QPoint Inside {20, 6};
-
-        winapi::FakeDrive rootDrive()
-        {
-            winapi::FakeDrive drive;
-            drive.label = "/";
-            return drive;
-        }
     }
 
     Running::Running(int widthPixels, int heightPixels, int twipsPerPixel)
-        : Running(widthPixels, heightPixels, twipsPerPixel, rootDrive())
+        : RunningProgram(test::rootDrive(), widthPixels, heightPixels, twipsPerPixel)
     {
     }
 
     Running::Running(int widthPixels, int heightPixels, int twipsPerPixel, winapi::FakeDrive drive)
+        : RunningProgram(std::move(drive), widthPixels, heightPixels, twipsPerPixel)
     {
-        auto fakeSystem = std::make_unique<winapi::FakeSystem>();
-        auto fakeDesktop = std::make_unique<winapi::FakeDesktop>();
-        system = fakeSystem.get();
-        desktop = fakeDesktop.get();
-        system->addDrive('c', std::move(drive));
-        desktop->screenMetrics = {widthPixels * twipsPerPixel, heightPixels * twipsPerPixel, twipsPerPixel
-                , twipsPerPixel};
-        program = std::make_unique<shell::Program>(std::move(fakeSystem), std::move(fakeDesktop)
-                , measure::Separators {});
-        program->setExitHandler([this](int status) { exitStatus = status; });
-        program->start();
     }
-
-    Running::~Running() = default;
 
     readout::Show1 *Running::strip() const
     {

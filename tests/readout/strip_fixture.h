@@ -8,22 +8,16 @@
 #include "readout/show1.h"
 #include "shell/event_label.h"
 #include "shell/program.h"
-#include "winapi/fake_desktop.h"
-#include "winapi/fake_system.h"
+#include "support/running_program.h"
 
 namespace vantrel::readout_tests
 {
     // A started program on the fakes: one fixed drive (the root by default), a screen of the given size in pixels
     // and twips per pixel, and an exit handler that only records the status.
-    struct Running
+    struct Running : test::RunningProgram
     {
         explicit Running(int widthPixels = 1024, int heightPixels = 768, int twipsPerPixel = 15);
         Running(int widthPixels, int heightPixels, int twipsPerPixel, winapi::FakeDrive drive);
-        ~Running();
-        Running(const Running &) = delete;
-        Running &operator=(const Running &) = delete;
-        Running(Running &&) = delete;
-        Running &operator=(Running &&) = delete;
 
         readout::Show1 *strip() const;
         shell::EventLabel *label(const char *name) const;
@@ -37,11 +31,6 @@ namespace vantrel::readout_tests
         void moveTo(const char *control, QPoint cursor);
         void release(const char *control, Qt::MouseButton button);
         void doubleClick(const char *control, Qt::MouseButton button);
-
-        winapi::FakeSystem *system = nullptr;
-        winapi::FakeDesktop *desktop = nullptr;
-        std::unique_ptr<shell::Program> program;
-        int exitStatus = -1;
     };
 
     // Lets the event loop delete what was unloaded.

@@ -6,31 +6,15 @@
 
 #include "setup/main_window.h"
 #include "shell/program.h"
-#include "winapi/fake_desktop.h"
-#include "winapi/fake_system.h"
+#include "support/running_program.h"
 
 using namespace vantrel;
 
 namespace
 {
-    // A started program on a fake system with one fixed drive of 97.66 MB free.
-    struct Running
+    // A started program whose setup window's controls are at hand by their names.
+    struct Running : test::RunningProgram
     {
-        Running()
-        {
-            auto fakeSystem = std::make_unique<winapi::FakeSystem>();
-            auto fakeDesktop = std::make_unique<winapi::FakeDesktop>();
-            system = fakeSystem.get();
-            desktop = fakeDesktop.get();
-            winapi::FakeDrive root;
-            root.label = "/";
-            system->addDrive('c', root);
-            program = std::make_unique<shell::Program>(std::move(fakeSystem), std::move(fakeDesktop)
-                    , measure::Separators {});
-            program->setExitHandler([this](int status) { exitStatus = status; });
-            program->start();
-        }
-
         template<typename Control>
         Control *control(const char *name) const
         {
@@ -41,11 +25,6 @@ namespace
         {
             return program->main().windowTitle();
         }
-
-        winapi::FakeSystem *system = nullptr;
-        winapi::FakeDesktop *desktop = nullptr;
-        std::unique_ptr<shell::Program> program;
-        int exitStatus = -1;
     };
 
     constexpr int SecondAndABit = 2500;

@@ -7,28 +7,15 @@
 #include "setup/main_window.h"
 #include "shell/program.h"
 #include "shell/tray.h"
-#include "winapi/fake_desktop.h"
-#include "winapi/fake_system.h"
+#include "support/running_program.h"
 #include "winapi/tray_activation.h"
 
 using namespace vantrel;
 
 namespace
 {
-    struct Running
+    struct Running : test::RunningProgram
     {
-        Running()
-        {
-            auto fakeSystem = std::make_unique<winapi::FakeSystem>();
-            auto fakeDesktop = std::make_unique<winapi::FakeDesktop>();
-            desktop = fakeDesktop.get();
-            fakeSystem->addDrive('c');
-            program = std::make_unique<shell::Program>(std::move(fakeSystem), std::move(fakeDesktop)
-                    , measure::Separators {});
-            program->setExitHandler([this](int status) { exitStatus = status; });
-            program->start();
-        }
-
         QAction *menuItem(const QString &caption) const
         {
             for (QAction *item : program->tray().menu()->actions())
@@ -46,10 +33,6 @@ namespace
             desktop->sendTrayNotification(winapi::WM_RBUTTONUP);
             desktop->chooseMenuItem = nullptr;
         }
-
-        winapi::FakeDesktop *desktop = nullptr;
-        std::unique_ptr<shell::Program> program;
-        int exitStatus = -1;
     };
 }
 
