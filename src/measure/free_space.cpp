@@ -19,7 +19,7 @@ namespace vantrel::measure
         }};
 
         constexpr std::uint64_t Kilobyte = 1024;
-        constexpr std::uint64_t Megabyte = 1024 * 1024;
+        constexpr std::uint64_t Megabyte = Kilobyte * 1024;
 
         Measurement failed()
         {

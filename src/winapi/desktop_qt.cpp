@@ -109,7 +109,8 @@ namespace vantrel::winapi
             case QSystemTrayIcon::Trigger:
                 if (activation.single(monotonicMs(), QGuiApplication::styleHints()->mouseDoubleClickInterval()))
                 {
-                    QTimer::singleShot(0, found->second.icon.get(), [this, key] {
+                    // The icon owns the pending call: it goes with the icon.
+                    QTimer::singleShot(0, found->second.icon.get(), [this, key] {  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
                         const auto again = m_trayIcons.find(key);
                         if ((again != m_trayIcons.end()) && again->second.activation.deferredDoubleClick())
                             deliver(key, WM_LBUTTONDBLCLK);

@@ -215,8 +215,8 @@ namespace vantrel::winapi
             topByPlace[table[i].mountPoint] = i;
 
         MountEntry root;
-        root.mountPoint = "/";
-        root.root = "/";
+        root.mountPoint.assign(1, '/');
+        root.root.assign(1, '/');
         if (const auto it = topByPlace.find("/"); it != topByPlace.end())
             root = table[it->second];
 
