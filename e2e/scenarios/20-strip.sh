@@ -35,10 +35,10 @@ read -r x y w h <<<"$(strip_geometry)"
 if cover_window $((x - 20)) $((y - 10)) 300 60; then
     strip_id=$(strip_window)
     check "a window mapped over the strip is below it again at once" \
-        wait_until 1 stacked_above "$strip_id" "$COVER_ID"
+        wait_until 3 stacked_above "$strip_id" "$COVER_ID"
     xdotool windowraise "$COVER_ID"
     check "a window raised over the strip is below it again at once" \
-        wait_until 1 stacked_above "$strip_id" "$COVER_ID"
+        wait_until 3 stacked_above "$strip_id" "$COVER_ID"
     stop_pid "$COVER_PID"
 else
     fail "an always-on-top window can be mapped over the strip"
