@@ -12,11 +12,11 @@ namespace vantrel::shell
 {
     bool choosePlatform(std::string &message)
     {
+        // A Wayland session that offers an X display runs the program on XWayland.
         const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
-        if (!chosen.isEmpty() && !chosen.startsWith("xcb"))
+        if (!chosen.isEmpty() && !chosen.startsWith("xcb") && !chosen.startsWith("wayland"))
             return true;
-        if (chosen.isEmpty())
-            qputenv("QT_QPA_PLATFORM", "xcb");
+        qputenv("QT_QPA_PLATFORM", "xcb");
 
         const QByteArray display = qgetenv("DISPLAY");
         if (display.isEmpty())
