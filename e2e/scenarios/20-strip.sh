@@ -22,6 +22,8 @@ read -r x y w h <<<"$(strip_geometry)"
 pointer_to $((x + w / 2)) $((y + 6))
 sleep 0.1
 xdotool mousedown 1
+# The drag starts from where the cursor is when the press is handled, as a hand would let it.
+sleep 0.2
 for step in 1 2 3 4 5; do
     xdotool mousemove_relative --sync -- -20 10
     sleep 0.05
