@@ -188,7 +188,11 @@ soak() {
     for ((sample = 1; sample <= samples; sample++)); do
         pause_for "$interval"
         if ! vantrel_running; then
-            echo "bench: the program ended during the soak" >&2
+            vantrel_wait_exit 5
+            echo "bench: the program ended during the soak, at minute" \
+                "$(awk -v a="$start_time" -v b="$(now)" 'BEGIN { printf "%.1f", (b - a) / 60 }'), status $VT_STATUS;" \
+                "its output:" >&2
+            tail -n 30 "$E2E_WORK/vantrel.log" >&2
             return 1
         fi
         time=$(now)
@@ -209,11 +213,17 @@ soak() {
         "open fds $first_fds -> $fds, threads $first_threads -> $threads (goal: no growth)."
 }
 
-ram_disk=$(mount_tmpfs 1m) || {
-    echo "bench: cannot mount a RAM disk" >&2
-    exit 1
+# The whole run is one function call on the script's last line, so that bash has read all
+# of it before it starts (an edit of the file during an hour's soak cannot derail it).
+main() {
+    ram_disk=$(mount_tmpfs 1m) || {
+        echo "bench: cannot mount a RAM disk" >&2
+        return 1
+    }
+    case "$mode" in
+        steady) steady ;;
+        soak) soak "${2:-60}" ;;
+    esac
 }
-case "$mode" in
-    steady) steady ;;
-    soak) soak "${2:-60}" ;;
-esac
+
+main "$@"; exit $?
