@@ -24,9 +24,10 @@ MENU_ITEM_ROLES = ("menu item", "check menu item", "radio menu item")
 
 
 def walk(node, depth=0):
+    """Every accessible below node, with its depth, node first."""
     if node is None or depth > 30:
         return
-    yield node
+    yield node, depth
     try:
         count = node.childCount
     except Exception:
@@ -53,7 +54,7 @@ def showing_widgets(role):
         app = desktop.getChildAtIndex(index)
         if app is None or app.name != APP:
             continue
-        for node in walk(app):
+        for node, _ in walk(app):
             try:
                 if node.getRoleName() == role and node.getState().contains(pyatspi.STATE_SHOWING):
                     yield node, node.name

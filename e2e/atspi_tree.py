@@ -21,6 +21,8 @@ import sys
 
 import pyatspi
 
+from atspi_find import walk
+
 APP = "vantrel"
 STATES = (("showing", pyatspi.STATE_SHOWING), ("focusable", pyatspi.STATE_FOCUSABLE),
           ("focused", pyatspi.STATE_FOCUSED))
@@ -70,22 +72,6 @@ def states_of(node):
     except Exception:
         return ""
     return ",".join(word for word, state in STATES if states.contains(state))
-
-
-def walk(node, depth=0):
-    if node is None or depth > 30:
-        return
-    yield node, depth
-    try:
-        count = node.childCount
-    except Exception:
-        return
-    for index in range(count):
-        try:
-            child = node.getChildAtIndex(index)
-        except Exception:
-            continue
-        yield from walk(child, depth + 1)
 
 
 def main(arguments):
