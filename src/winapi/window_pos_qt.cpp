@@ -18,7 +18,12 @@ namespace vantrel::winapi
         {
             QPointer<QWidget> window;
             std::uint64_t generation = 0;
+            int callsSinceCheck = 0;
         };
+
+        // A stacking change the watch did not see (or a raise the window manager did not
+        // carry out) is caught by a check at least this often: twice a second at 100 Hz.
+        constexpr int CallsBetweenChecks = 50;
 
         std::vector<CheckedWindow> &checkedWindows()
         {
@@ -27,8 +32,9 @@ namespace vantrel::winapi
         }
 
         // A window kept on top is raised when it has just been shown, or when the stacking
-        // has changed since it was last checked and another window now lies above it; where
-        // the platform does not report the stacking, always.
+        // has changed since it was last checked (or it has not been checked for a while) and
+        // another window now lies above it; where the platform does not report the stacking,
+        // always.
         bool needsRaise(QWidget *window, bool justShown)
         {
             const std::optional<std::uint64_t> generation = stackingGeneration();
@@ -44,9 +50,11 @@ namespace vantrel::winapi
                 windows.push_back({window, *generation});
                 return justShown || coveredByAnotherWindow(window);
             }
-            const bool changed = (found->generation != *generation);
+            const bool due = (found->generation != *generation) || (++found->callsSinceCheck >= CallsBetweenChecks);
+            if (due)
+                found->callsSinceCheck = 0;
             found->generation = *generation;
-            return justShown || (changed && coveredByAnotherWindow(window));
+            return justShown || (due && coveredByAnotherWindow(window));
         }
     }
 
