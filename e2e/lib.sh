@@ -19,7 +19,6 @@ E2E_NAME="$(basename "$0" .sh)"
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_PIDS=()
-E2E_MOUNTS=()
 VT_PID=""
 VT_STATUS=""
 
@@ -67,10 +66,11 @@ e2e_teardown() {
     for ((index = ${#E2E_PIDS[@]} - 1; index >= 0; index--)); do
         stop_pid "${E2E_PIDS[index]}"
     done
-    for ((index = ${#E2E_MOUNTS[@]} - 1; index >= 0; index--)); do
-        umount -l "${E2E_MOUNTS[index]}" 2>/dev/null
-        rmdir "${E2E_MOUNTS[index]}" 2>/dev/null
-    done
+    local point
+    while read -r point; do
+        umount -l "$point" 2>/dev/null
+        rmdir "$point" 2>/dev/null
+    done < <(tac "$E2E_WORK/mount-points" 2>/dev/null)
     if [[ "$E2E_FAILED" -gt 0 && -d "${E2E_WORK:-}" ]]; then
         local log
         for log in "$E2E_WORK"/*.log; do
@@ -316,15 +316,20 @@ tray_icon_absent() {
 # ---------------------------------------------------------------------------------------
 # Mounts (the scenario runs in its own mount namespace)
 
+# new_mount_point PREFIX: a fresh directory for a mount, removed again by the teardown (kept
+# in a file, as callers run this in a subshell).
+new_mount_point() {
+    local point
+    point="$(mktemp -d "/tmp/$1XXXXX")" || return 1
+    echo "$point" >>"$E2E_WORK/mount-points"
+    echo "$point"
+}
+
 # mount_tmpfs SIZE: mounts a fresh tmpfs of that size and prints its mount point.
 mount_tmpfs() {
     local point
-    point="$(mktemp -d "/tmp/vtXXXXX")"
-    if ! mount -t tmpfs -o "size=$1,mode=0755" vantrel-e2e "$point"; then
-        rmdir "$point"
-        return 1
-    fi
-    E2E_MOUNTS+=("$point")
+    point="$(new_mount_point vt)" || return 1
+    mount -t tmpfs -o "size=$1,mode=0755" vantrel-e2e "$point" || return 1
     echo "$point"
 }
 
@@ -713,8 +718,7 @@ hangfs_mount() {
     hangfs_build || return 1
     HANGFS_CONTROL="$E2E_WORK/hangfs-control"
     mkdir -p "$HANGFS_CONTROL"
-    HANGFS_POINT="$(mktemp -d "/tmp/vt-fuse.XXXXXX")"
-    E2E_MOUNTS+=("$HANGFS_POINT")
+    HANGFS_POINT="$(new_mount_point vt-fuse.)" || return 1
     "$HANGFS_BIN" "$HANGFS_CONTROL" "$HANGFS_POINT" >>"$E2E_WORK/hangfs.log" 2>&1 &
     HANGFS_PID=$!
     track_pid "$HANGFS_PID"
