@@ -5,7 +5,7 @@ namespace vantrel::test
     winapi::FakeDrive rootDrive()
     {
         winapi::FakeDrive drive;
-        drive.label = "/";
+        drive.label.assign(1, '/');
         return drive;
     }
 
