@@ -33,7 +33,11 @@ run() {
         if [[ -n "${3:-}" ]]; then
             export WINEARCH="$3"
         fi
-        # Makes the prefix on the first run, or brings it up to date.
+        # Makes the prefix on the first run, or brings it up to date; a prefix whose making was
+        # interrupted (no system registry yet) is made afresh.
+        if [[ -d "$WINEPREFIX" && ! -s "$WINEPREFIX/system.reg" ]]; then
+            rm -rf "$WINEPREFIX"
+        fi
         "$2" wineboot --init >/dev/null 2>&1 || true
         # A volume label for C:, which Wine reads from this file, so the drive list shows one.
         printf 'VANTREL' >"$WINEPREFIX/drive_c/.windows-label"
