@@ -40,14 +40,15 @@ int main(int argc, char *argv[])
 
     QTimer measure;
     QObject::connect(&measure, &QTimer::timeout, &setup, [&] {
-        struct statvfs figures {};
+        struct statvfs figures
+        { };
         char here[4096];
         if (::chdir(directory.toLocal8Bit().constData()) != 0 || ::statvfs(".", &figures) != 0
                 || ::getcwd(here, sizeof here) == nullptr)
             return;
         const double megabytes = static_cast<double>(figures.f_bavail) * figures.f_frsize / 1048576.0;
-        setup.setWindowTitle(QStringLiteral("Free on %1 = %2 MB").arg(QString::fromLocal8Bit(here))
-                .arg(megabytes, 0, 'f', 2));
+        setup.setWindowTitle(
+                QStringLiteral("Free on %1 = %2 MB").arg(QString::fromLocal8Bit(here)).arg(megabytes, 0, 'f', 2));
     });
     measure.start(10);
 

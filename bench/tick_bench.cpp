@@ -26,6 +26,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "linux/system_linux.h"
 #include "measure/free_space.h"
 #include "measure/number_format.h"
 #include "winapi/system_api.h"
@@ -71,8 +72,7 @@ namespace
                 ++deadline.tv_sec;
             }
             while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
-            {
-            }
+            { }
             const auto start = Clock::now();
             work();
             calls.push_back(std::chrono::duration<double, std::nano>(Clock::now() - start).count());
@@ -102,7 +102,7 @@ int main(int argc, char *argv[])
         return 2;
     }
 
-    const std::unique_ptr<vantrel::winapi::SystemApi> api = vantrel::winapi::createPlatformSystemApi();
+    const std::unique_ptr<vantrel::winapi::SystemApi> api = std::make_unique<vantrel::linuxapi::LinuxSystem>();
     const char letter = api->currentDrive();
     std::string entry;
     for (const std::string &candidate : api->driveList(0))
@@ -135,7 +135,8 @@ int main(int argc, char *argv[])
         }
     };
     const auto floor = [&] {
-        struct statvfs figures {};
+        struct statvfs figures
+        { };
         char directory[4096];
         if (::chdir(mountPoint.c_str()) != 0 || ::statvfs(".", &figures) != 0
                 || ::getcwd(directory, sizeof directory) == nullptr)
@@ -161,15 +162,16 @@ int main(int argc, char *argv[])
     }
     if (failed > 0 || lines == 0)
     {
-        std::fprintf(stderr, "tick_bench: %d measurements of %s failed, %d gave a line\n", failed, entry.c_str(), lines);
+        std::fprintf(
+                stderr, "tick_bench: %d measurements of %s failed, %d gave a line\n", failed, entry.c_str(), lines);
         return 1;
     }
 
     const double tickNs = median(tickCpu);
     const double floorNs = median(floorCpu);
     std::printf("tick_cpu_ns=%.0f floor_cpu_ns=%.0f ratio=%.2f tick_wall_ns=%.0f floor_wall_ns=%.0f pending=%d/%d"
-                " drive=%s\n"
-            , tickNs, floorNs, tickNs / floorNs, median(tickWall), median(floorWall), pending, ticks * rounds
-            , entry.c_str());
+                " drive=%s\n",
+            tickNs, floorNs, tickNs / floorNs, median(tickWall), median(floorWall), pending, ticks * rounds,
+            entry.c_str());
     return 0;
 }

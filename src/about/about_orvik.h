@@ -1,47 +1,71 @@
 #pragma once
 
-#include <QWidget>
+#include <memory>
 
-#include "shell/frame_watch.h"
+#include "shell/loadable_window.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 
-class QFrame;
-class QPlainTextEdit;
-class QPushButton;
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
+
+namespace vantrel::winapi
+{
+    class SystemApi;
+}
 
 namespace vantrel::shell
 {
-    class EventLabel;
-    class Program;
+    class SetupChoices;
+    class WindowCommands;
 }
 
 namespace vantrel::about
 {
     // The About window: logo, notices, the hover-revealed OK button, the hidden photograph
     // and note, and the system report.
-    class AboutOrvik final : public QWidget
+    class AboutOrvik final : public shell::LoadableWindow
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(AboutOrvik)
-
     public:
-        explicit AboutOrvik(shell::Program &program);
+        struct Context
+        {
+            toolkit::Toolkit &toolkit;
+            winapi::SystemApi &system;
+            const shell::SetupChoices &choices;
+            shell::WindowCommands &commands;
+        };
+
+        explicit AboutOrvik(Context context);
         ~AboutOrvik() override;
+        AboutOrvik(const AboutOrvik &) = delete;
+        AboutOrvik &operator=(const AboutOrvik &) = delete;
+        AboutOrvik(AboutOrvik &&) = delete;
+        AboutOrvik &operator=(AboutOrvik &&) = delete;
 
         // Hides the OK button, centres the window on the screen and shows it.
-        void Form_Load();
-        // Takes the window off the screen before it is deleted.
-        void Form_Unload();
+        void Form_Load() override;
+        void Form_Unload() override;
         // Brings the open window to the front, changing nothing else.
-        void showWindow();
+        void showWindow() override;
+        toolkit::Form &form();
 
-    protected:
-        bool event(QEvent *event) override;
-        void closeEvent(QCloseEvent *event) override;
-        void mouseMoveEvent(QMouseEvent *event) override;
+        toolkit::Button Command2;
+        toolkit::Button Command1;
+        toolkit::TextBox Text1;
+        toolkit::Label Label1;
+        toolkit::Label Label3;
+        toolkit::Label Label2;
+        toolkit::Label Label4;
+        toolkit::Picture Image2;
+        toolkit::Picture Image1;
 
     private:
-        void createControls();
-        void loadPictures();
+        void createForm();
+        void createPictures();
+        void createNotices();
+        void createButtons();
         void centre();
 
         void Form_MouseMove();
@@ -51,20 +75,7 @@ namespace vantrel::about
         void Image1_Click();
         void Image2_Click();
 
-        shell::Program &m_program;
-
-        QPushButton *Command2 = nullptr;
-        QPushButton *Command1 = nullptr;
-        QPlainTextEdit *Text1 = nullptr;
-        shell::EventLabel *Label1 = nullptr;
-        shell::EventLabel *Label3 = nullptr;
-        shell::EventLabel *Label2 = nullptr;
-        QFrame *Line2 = nullptr;
-        QFrame *Line1 = nullptr;
-        shell::EventLabel *Label4 = nullptr;
-        shell::EventLabel *Image2 = nullptr;
-        shell::EventLabel *Image1 = nullptr;
-
-        shell::FrameWatch m_frameWatch;
+        Context m_context;
+        std::unique_ptr<toolkit::Form> m_form;
     };
 }

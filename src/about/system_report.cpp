@@ -21,7 +21,7 @@ namespace vantrel::about
         if (static_cast<std::int32_t>(version.dwPlatformId) == 2)
             append("You are running Windows NT");
         append("version  " + asSigned(version.dwMajorVersion) + "." + asSigned(version.dwMinorVersion) + " Build "
-               + std::to_string(version.dwBuildNumber & 0xFFFFU));
+                + std::to_string(version.dwBuildNumber & 0xFFFFU));
         append("and your Windows is running in ");
         if (api.GetSystemMetrics(winapi::SM_CLEANBOOT) == 0)
             append("Normal Mode.");

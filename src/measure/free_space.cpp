@@ -1,23 +1,17 @@
 #include "measure/free_space.h"
 
-#include <array>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
 #include "measure/drive_type.h"
+#include "winapi/drive_letter.h"
 #include "winapi/system_api.h"
 
 namespace vantrel::measure
 {
     namespace
     {
-        constexpr std::array<UnitInfo, 3> Units {{
-            {"MegaBytes", 10, " MB", "There are no space on CD-ROM"},
-            {"KiloBytes", 10, " KB", "There are no free space on CD-ROM"},
-            {"Bytes", 1000, " B", "There are no free space on CD-ROM"},
-        }};
-
         constexpr std::uint64_t Kilobyte = 1024;
         constexpr std::uint64_t Megabyte = Kilobyte * 1024;
 
@@ -30,12 +24,13 @@ namespace vantrel::measure
         Measurement stopped(winapi::CallStatus status)
         {
             return {(status == winapi::CallStatus::Pending) ? Measurement::Outcome::Pending
-                                                            : Measurement::Outcome::Failed, {}};
+                                                            : Measurement::Outcome::Failed,
+                    {}};
         }
 
         // The product of the three values, or nothing when it does not fit 64 bits.
-        std::optional<std::uint64_t> freeByteCount(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector
-                , std::uint32_t freeClusters)
+        std::optional<std::uint64_t> freeByteCount(
+                std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector, std::uint32_t freeClusters)
         {
             const std::uint64_t clusterBytes = std::uint64_t {sectorsPerCluster} * bytesPerSector;
             if ((clusterBytes != 0) && (freeClusters > std::numeric_limits<std::uint64_t>::max() / clusterBytes))
@@ -61,18 +56,14 @@ namespace vantrel::measure
         }
     }
 
-    const UnitInfo &unitInfo(Unit unit)
+    Measurement measureFreeSpace(
+            Unit unit, const std::string &driveEntry, winapi::SystemApi &api, const Separators &separators)
     {
-        return Units[static_cast<std::size_t>(unit)];
-    }
-
-    Measurement measureFreeSpace(Unit unit, const std::string &driveEntry, winapi::SystemApi &api
-            , const Separators &separators)
-    {
-        if (driveEntry.empty())
+        const std::optional<char> letter = winapi::driveLetterOf(driveEntry);
+        if (!letter)
             return failed();
 
-        if (const winapi::CallStatus status = api.changeDrive(driveEntry.front()); status != winapi::CallStatus::Ok)
+        if (const winapi::CallStatus status = api.changeDrive(*letter); status != winapi::CallStatus::Ok)
             return stopped(status);
         if (const winapi::CallStatus status = api.changeDirectory("\\"); status != winapi::CallStatus::Ok)
             return stopped(status);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "measure/number_format.h"
+#include "measure/units.h"
 
 namespace vantrel::winapi
 {
@@ -11,25 +12,6 @@ namespace vantrel::winapi
 
 namespace vantrel::measure
 {
-    enum class Unit
-    {
-        MegaBytes,
-        KiloBytes,
-        Bytes
-    };
-
-    // The fixed facts of one unit: its name, the interval of its measuring timer, the
-    // suffix of its free-space line and its CD-ROM message.
-    struct UnitInfo
-    {
-        const char *name;
-        int intervalMs;
-        const char *suffix;
-        const char *cdRomMessage;
-    };
-
-    const UnitInfo &unitInfo(Unit unit);
-
     struct Measurement
     {
         enum class Outcome
@@ -44,6 +26,6 @@ namespace vantrel::measure
 
     // One measuring tick: make the drive of the drive list entry current, go to its root,
     // measure its free space and build the free-space line in the unit.
-    Measurement measureFreeSpace(Unit unit, const std::string &driveEntry, winapi::SystemApi &api
-            , const Separators &separators);
+    Measurement measureFreeSpace(
+            Unit unit, const std::string &driveEntry, winapi::SystemApi &api, const Separators &separators);
 }

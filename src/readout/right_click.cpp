@@ -1,63 +1,52 @@
 #include "readout/right_click.h"
 
-#include <QAction>
-#include <QMenu>
+#include <optional>
 
-#include "setup/main_window.h"
-#include "shell/program.h"
+#include "measure/units.h"
+#include "shell/interfaces/setup_choices.h"
+#include "shell/interfaces/window_commands.h"
+#include "toolkit/toolkit.h"
 
 namespace vantrel::readout
 {
-    RightClick::RightClick(shell::Program &program)
-        : m_program {program}
+    namespace
     {
-        setObjectName(QStringLiteral("RightClick"));
-        setWindowTitle(QStringLiteral("Form1"));
-
-        // The menu has no parent widget: a pop-up with one would make the toolkit create this
-        // never-shown window on screen as the pop-up's owner.
-        mnuSub = std::make_unique<QMenu>(QStringLiteral("Submenu"));
-        mnuSub->setObjectName(QStringLiteral("mnuSub"));
-        const std::array<QString, 8> captions {
-            QStringLiteral("MegaBytes"), QStringLiteral("KiloBytes"), QStringLiteral("Bytes"), QStringLiteral("-")
-            , QStringLiteral("Control Panel"), QStringLiteral("Close"), QStringLiteral("-"), QStringLiteral("About")};
-        for (std::size_t i = 0; i < captions.size(); ++i)
-        {
-            // A caption of a single dash makes the item a separator.
-            QAction *item = (captions[i] == QLatin1String("-")) ? mnuSub->addSeparator()
-                    : mnuSub->addAction(captions[i]);
-            item->setObjectName(QStringLiteral("mnuCopy%1").arg(i));
-            const auto index = static_cast<std::int16_t>(i);
-            connect(item, &QAction::triggered, this, [this, index] { mnuCopy_Click(index); });
-            mnuCopy[i] = item;
-        }
+        constexpr int ControlPanelItem = 4;
+        constexpr int CloseItem = 5;
+        constexpr int AboutItem = 7;
     }
 
-    RightClick::~RightClick() = default;
-
-    QMenu *RightClick::submenu() const
+    RightClick::RightClick(toolkit::Toolkit &toolkit, shell::SetupChoices &choices, shell::WindowCommands &commands)
+        : m_toolkit {toolkit}
+        , m_choices {choices}
+        , m_commands {commands}
     {
-        return mnuSub.get();
+        mnuSub.caption = "Submenu";
+        mnuSub.items = {measure::unitInfo(measure::Unit::MegaBytes).name,
+                measure::unitInfo(measure::Unit::KiloBytes).name, measure::unitInfo(measure::Unit::Bytes).name, "-",
+                "Control Panel", "Close", "-", "About"};
     }
 
-    QAction *RightClick::menuItem(int index) const
+    void RightClick::popup()
     {
-        return mnuCopy.at(static_cast<std::size_t>(index));
+        if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuSub, CloseItem))
+            mnuCopy_Click(static_cast<std::int16_t>(*chosen));
+    }
+
+    const toolkit::Menu &RightClick::menu() const
+    {
+        return mnuSub;
     }
 
     void RightClick::mnuCopy_Click(std::int16_t Index)
     {
-        if (Index == 0)
-            m_program.main().selectOption(1);
-        else if (Index == 1)
-            m_program.main().selectOption(2);
-        else if (Index == 2)
-            m_program.main().selectOption(3);
-        else if (Index == 4)
-            m_program.main().show();
-        else if (Index == 5)
-            m_program.unloadShow1();
-        else if (Index == 7)
-            m_program.showAboutOrvik();
+        if (const std::optional<measure::Unit> unit = measure::unitOfMenuIndex(Index))
+            m_choices.selectUnit(*unit);
+        else if (Index == ControlPanelItem)
+            m_commands.showSetup();
+        else if (Index == CloseItem)
+            m_commands.closeReadout();
+        else if (Index == AboutItem)
+            m_commands.showAbout();
     }
 }

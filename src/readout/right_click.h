@@ -1,41 +1,39 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <memory>
 
-#include <QWidget>
+#include "toolkit/menu.h"
 
-class QAction;
-class QMenu;
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
 
 namespace vantrel::shell
 {
-    class Program;
+    class SetupChoices;
+    class WindowCommands;
 }
 
 namespace vantrel::readout
 {
-    // The hidden window that owns the readout's context menu and handles its choices. It is
-    // never shown; only the items of its menu are, as a pop-up.
-    class RightClick final : public QWidget
+    // The never-shown window that owns the readout's context menu and handles its choices:
+    // the three units, the setup window, closing the readout and the About window.
+    class RightClick final
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(RightClick)
-
     public:
-        explicit RightClick(shell::Program &program);
-        ~RightClick() override;
+        RightClick(toolkit::Toolkit &toolkit, shell::SetupChoices &choices, shell::WindowCommands &commands);
 
-        // The menu entry mnuSub, whose items pop up, and its item mnuCopy(index).
-        QMenu *submenu() const;
-        QAction *menuItem(int index) const;
+        // Pops up the menu mnuSub at the cursor with "Close" in bold and runs the chosen item.
+        void popup();
+        const toolkit::Menu &menu() const;
 
     private:
         void mnuCopy_Click(std::int16_t Index);
 
-        shell::Program &m_program;
-        std::unique_ptr<QMenu> mnuSub;
-        std::array<QAction *, 8> mnuCopy {};
+        toolkit::Toolkit &m_toolkit;
+        shell::SetupChoices &m_choices;
+        shell::WindowCommands &m_commands;
+        toolkit::Menu mnuSub;
     };
 }

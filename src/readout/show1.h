@@ -1,68 +1,82 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
-#include <QColor>
-#include <QWidget>
+#include "readout/twips_per_pixel.h"
+#include "shell/loadable_window.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/timer.h"
 
-#include "winapi/desktop_api.h"
-#include "winapi/timer.h"
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
+
+namespace vantrel::winapi
+{
+    class UserApi;
+}
 
 namespace vantrel::shell
 {
-    class EventLabel;
-    class Program;
+    class SetupChoices;
+    class WindowCommands;
 }
 
 namespace vantrel::readout
 {
-    // The readout strip: a borderless topmost bar that shows the free-space line. Its place
-    // and size are held in twips, as the window's Left, Top, Width and Height; the window
-    // system gets them in whole pixels.
-    class Show1 final : public QWidget
+    // The readout strip: a borderless topmost bar that shows the free-space line in the chosen
+    // text colour on a white or a blue bar. Its place and size are held in twips, as the
+    // window's Left, Top, Width and Height; the window system gets them in whole pixels.
+    class Show1 final : public shell::LoadableWindow
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(Show1)
-
     public:
-        explicit Show1(shell::Program &program);
+        struct Context
+        {
+            toolkit::Toolkit &toolkit;
+            winapi::UserApi &user;
+            const shell::SetupChoices &choices;
+            shell::WindowCommands &commands;
+            TwipsPerPixel &twips;
+        };
+
+        explicit Show1(Context context);
         ~Show1() override;
+        Show1(const Show1 &) = delete;
+        Show1 &operator=(const Show1 &) = delete;
+        Show1(Show1 &&) = delete;
+        Show1 &operator=(Show1 &&) = delete;
 
-        void Form_Load();
-        // Stops the refresh and takes the window off the screen before it is deleted.
-        void Form_Unload();
-        // Shows the loaded window again (it may have been hidden).
-        void showWindow();
+        void Form_Load() override;
+        void Form_Unload() override;
+        void showWindow() override;
+        toolkit::Form &form();
 
-    protected:
-        bool event(QEvent *event) override;
-        void closeEvent(QCloseEvent *event) override;
-        void keyReleaseEvent(QKeyEvent *event) override;
+        toolkit::Picture Image1;
+        toolkit::Picture Image2;
+        toolkit::Label Text1;
+        toolkit::Timer Timer1;
 
     private:
+        void createForm();
         void createControls();
-        void loadPictures();
         int pixelsX(double twips) const;
         int pixelsY(double twips) const;
         void topmost();
         void moveTo(float left, float top);
-        void releaseHeldDeletion();
 
         void Timer1_Timer();
         void Text1_MouseDown();
         void Text1_MouseMove();
-        void Text1_MouseUp(Qt::MouseButton button);
+        void Text1_MouseUp(toolkit::MouseButton button);
         void Text1_DblClick();
         void Image1_DblClick();
         void Form_KeyUp(int keyCode, int shift);
 
-        shell::Program &m_program;
-        winapi::ScreenMetrics m_screen;
-
-        winapi::Timer Timer1;
-        shell::EventLabel *Image1 = nullptr;
-        shell::EventLabel *Image2 = nullptr;
-        shell::EventLabel *Text1 = nullptr;
+        Context m_context;
+        toolkit::ScreenMetrics m_screen;
 
         // Left, Top, Width and Height in twips, from the design-time layout.
         float m_left = 1905;
@@ -73,13 +87,7 @@ namespace vantrel::readout
         std::int16_t dragging = 0;
         std::int32_t dragLastX = 0;
         std::int32_t dragLastY = 0;
-        // The button of the last press on a control: a double-click comes with the same one.
-        Qt::MouseButton m_pressedButton = Qt::NoButton;
 
-        QColor m_textColour;
-        qreal m_pictureRatio = 0;
-        bool m_loaded = false;
-        int m_menuDepth = 0;
-        bool m_deletionHeld = false;
+        std::unique_ptr<toolkit::Form> m_form;
     };
 }

@@ -1,21 +1,20 @@
 #include "setup/drive_list.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "winapi/drive_letter.h"
 #include "winapi/system_api.h"
 
 namespace vantrel::setup
 {
-    DriveList::DriveList(winapi::SystemApi &system, QWidget *parent)
-        : QComboBox(parent)
+    DriveList::DriveList(toolkit::ComboBox &drive1, winapi::SystemApi &system)
+        : Drive1 {drive1}
         , m_system {system}
     {
-        connect(this, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-            m_selectedEntry = text.toStdString();
-        });
+        Drive1.onDropDown = [this] { refresh(); };
     }
-
-    DriveList::~DriveList() = default;
 
     void DriveList::fill()
     {
@@ -24,43 +23,18 @@ namespace vantrel::setup
 
     void DriveList::refresh()
     {
-        setEntries(m_selectedEntry.empty() ? '\0' : m_selectedEntry.front());
-    }
-
-    const std::string &DriveList::selectedEntry() const
-    {
-        return m_selectedEntry;
-    }
-
-    void DriveList::showPopup()
-    {
-        refresh();
-        QComboBox::showPopup();
+        setEntries(winapi::driveLetterOf(Drive1.text()).value_or('\0'));
     }
 
     void DriveList::setEntries(char selectLetter)
     {
-        const std::vector<std::string> entries = m_system.driveList(selectLetter);
-        QStringList items;
+        std::vector<std::string> entries = m_system.driveList(selectLetter);
         int selected = entries.empty() ? -1 : 0;
-        for (const std::string &entry : entries)
+        for (std::size_t i = 0; i < entries.size(); ++i)
         {
-            if (!entry.empty() && (entry.front() == selectLetter))
-                selected = static_cast<int>(items.size());
-            items.append(QString::fromStdString(entry));
+            if (winapi::driveLetterOf(entries[i]) == winapi::driveLetter(selectLetter))
+                selected = static_cast<int>(i);
         }
-        if ((items.size() == count()) && (selected == currentIndex()))
-        {
-            bool same = true;
-            for (int i = 0; same && (i < count()); ++i)
-                same = (itemText(i) == items.at(i));
-            if (same)
-                return;
-        }
-        const QSignalBlocker blocker(this);
-        clear();
-        addItems(items);
-        setCurrentIndex(selected);
-        m_selectedEntry = currentText().toStdString();
+        Drive1.setItems(std::move(entries), selected);
     }
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <string>
-
-#include <QComboBox>
+#include "toolkit/controls.h"
 
 namespace vantrel::winapi
 {
@@ -11,30 +9,23 @@ namespace vantrel::winapi
 
 namespace vantrel::setup
 {
-    // The drive list: the drives of the computer as "x: [label]" entries. It reads the drives
-    // afresh each time it is opened, so a drive that appeared since shows up.
-    class DriveList final : public QComboBox
+    // Fills the drive list Drive1 with the drives of the computer as "x: [label]" entries. It
+    // reads the drives afresh each time the list drops down, so a drive that appeared since
+    // shows up, and keeps the selected drive listed even when it has gone.
+    class DriveList final
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(DriveList)
-
     public:
-        DriveList(winapi::SystemApi &system, QWidget *parent);
-        ~DriveList() override;
+        DriveList(toolkit::ComboBox &drive1, winapi::SystemApi &system);
 
         // Fills the list and selects the process's current drive.
         void fill();
         // Reads the drives again, keeping the selected drive.
         void refresh();
-        // The selected entry, as the drive calls take it.
-        const std::string &selectedEntry() const;
-
-        void showPopup() override;
 
     private:
         void setEntries(char selectLetter);
 
+        toolkit::ComboBox &Drive1;
         winapi::SystemApi &m_system;
-        std::string m_selectedEntry;
     };
 }

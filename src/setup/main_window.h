@@ -1,98 +1,95 @@
 #pragma once
 
-#include <QColor>
-#include <QWidget>
+#include <memory>
+#include <string>
 
-#include "measure/free_space.h"
-#include "shell/frame_watch.h"
-#include "winapi/timer.h"
+#include "measure/free_space_ticks.h"
+#include "measure/number_format.h"
+#include "measure/unit_sync.h"
+#include "setup/drive_list.h"
+#include "shell/interfaces/setup_choices.h"
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
 
-class QComboBox;
-class QFrame;
-class QLabel;
-class QPushButton;
-class QRadioButton;
-class QSlider;
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
+
+namespace vantrel::winapi
+{
+    class SystemApi;
+}
 
 namespace vantrel::shell
 {
-    class EventLabel;
-    class Program;
+    class WindowCommands;
 }
 
 namespace vantrel::setup
 {
-    class DriveList;
-
     // The setup window: drive, unit, background and text colour. It hosts the measurement,
     // and its caption carries the free-space line that the other windows read.
-    class Main final : public QWidget
+    class Main final : public shell::SetupChoices
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(Main)
-
     public:
-        explicit Main(shell::Program &program);
-        ~Main() override;
+        struct Context
+        {
+            toolkit::Toolkit &toolkit;
+            winapi::SystemApi &system;
+            measure::Separators separators;
+            shell::WindowCommands &commands;
+        };
+
+        explicit Main(Context context);
+        ~Main();
+        Main(const Main &) = delete;
+        Main &operator=(const Main &) = delete;
+        Main(Main &&) = delete;
+        Main &operator=(Main &&) = delete;
 
         void Form_Load();
+        // Makes the loaded window visible.
+        void showWindow();
+        toolkit::Form &form();
+        measure::UnitSync &units();
+        measure::FreeSpaceTicks &ticks();
 
-        // The choices the other windows read.
-        QColor sampleTextColor() const;
-        QString backgroundChoice() const;
-        QString unitChoice() const;
-        int colourSliderPosition() const;
-        // Selects Option1, Option2 or Option3 (1 to 3), running its click handling on a change.
-        void selectOption(int number);
+        const std::string &freeSpaceLine() const override;
+        toolkit::Colour textColour() const override;
+        const std::string &backgroundChoice() const override;
+        const std::string &unitChoice() const override;
+        int sliderPosition() const override;
+        void selectUnit(measure::Unit unit) override;
 
-    protected:
-        void closeEvent(QCloseEvent *event) override;
-        bool event(QEvent *event) override;
+        toolkit::ComboBox Combo1;
+        toolkit::Button Command1;
+        toolkit::ComboBox Drive1;
+        toolkit::ComboBox Combo2;
+        toolkit::Picture Image1;
+        toolkit::Label Label5;
+        toolkit::Label Label4;
+        toolkit::Label Label3;
+        toolkit::Slider Slider1;
+        toolkit::Label Label2;
 
     private:
-        void createControls();
+        void createForm();
+        void createDriveAndUnitLists();
+        void createColourChoices();
+        void createFooter();
         void centre();
 
-        void Combo1_Click();
         void Combo2_Click();
         void Slider1_Change();
         void Command1_Click();
         void Image1_Click();
-        void Option1_Click();
-        void Option2_Click();
-        void Option3_Click();
-        void Timer1_Timer();
-        void Timer2_Timer();
-        void Timer3_Timer();
-        void Timer4_Timer();
 
-        void measure(measure::Unit unit);
-        void errorPath();
-
-        shell::Program &m_program;
-
-        winapi::Timer Timer4;
-        QComboBox *Combo1 = nullptr;
-        QPushButton *Command1 = nullptr;
-        QRadioButton *Option3 = nullptr;
-        DriveList *Drive1 = nullptr;
-        winapi::Timer Timer3;
-        winapi::Timer Timer2;
-        winapi::Timer Timer1;
-        QRadioButton *Option2 = nullptr;
-        QRadioButton *Option1 = nullptr;
-        QComboBox *Combo2 = nullptr;
-        QFrame *Line1 = nullptr;
-        shell::EventLabel *Image1 = nullptr;
-        QLabel *Label5 = nullptr;
-        QLabel *Label4 = nullptr;
-        QLabel *Label3 = nullptr;
-        QSlider *Slider1 = nullptr;
-        QLabel *Label2 = nullptr;
-        QLabel *Label1 = nullptr;
-
-        QColor m_sampleTextColor;
-        bool m_errorBoxOpen = false;
-        shell::FrameWatch m_frameWatch;
+        Context m_context;
+        DriveList m_drives;
+        measure::FreeSpaceTicks m_ticks;
+        measure::UnitSync m_units;
+        // Last, so that the window goes before the state its controls show.
+        std::unique_ptr<toolkit::Form> m_form;
     };
 }

@@ -1,49 +1,35 @@
 #include "shell/program.h"
 
-#include <QCoreApplication>
-#include <QEvent>
-
 #include "about/about_orvik.h"
 #include "readout/right_click.h"
 #include "readout/show1.h"
 #include "setup/main_window.h"
 #include "shell/tray.h"
-#include "winapi/desktop_api.h"
-#include "winapi/system_api.h"
+#include "toolkit/toolkit.h"
 
 namespace vantrel::shell
 {
-    Program::Program(std::unique_ptr<winapi::SystemApi> system, std::unique_ptr<winapi::DesktopApi> desktop
-            , measure::Separators separators)
-        : m_system {std::move(system)}
-        , m_desktop {std::move(desktop)}
-        , m_separators {std::move(separators)}
-        , m_exitHandler {[](int status) { QCoreApplication::exit(status); }}
-    {
-    }
+    Program::Program(Platform platform)
+        : m_platform {std::move(platform)}
+        , m_main {std::make_unique<setup::Main>(
+                  setup::Main::Context {m_platform.toolkit, m_platform.system, m_platform.separators, *this})}
+        , m_tray {std::make_unique<Tray>(m_platform.toolkit, m_platform.user, *m_main, *this)}
+        , m_show1 {m_platform.toolkit,
+                  [this] {
+                      return std::make_unique<readout::Show1>(readout::Show1::Context {
+                              m_platform.toolkit, m_platform.user, *m_main, *this, m_twipsPerPixel});
+                  }}
+        , m_aboutOrvik {m_platform.toolkit, [this] {
+                            return std::make_unique<about::AboutOrvik>(
+                                    about::AboutOrvik::Context {m_platform.toolkit, m_platform.system, *m_main, *this});
+                        }}
+    { }
 
-    Program::~Program()
-    {
-        delete m_show1.data();
-        delete m_aboutOrvik.data();
-        // Windows unloaded from their own handlers wait for deletion in the event queue.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    Program::~Program() = default;
 
     void Program::start()
     {
-        m_tray = std::make_unique<Tray>(*this);
         m_tray->Form_Load();
-    }
-
-    void Program::end()
-    {
-        if (m_ended)
-            return;
-        m_ended = true;
-        if (m_tray)
-            m_tray->Form_Unload();
-        m_exitHandler(0);
     }
 
     bool Program::ended() const
@@ -51,24 +37,50 @@ namespace vantrel::shell
         return m_ended;
     }
 
-    void Program::setExitHandler(ExitHandler handler)
+    void Program::showReadout()
     {
-        m_exitHandler = std::move(handler);
+        m_show1.show();
     }
 
-    winapi::SystemApi &Program::system()
+    void Program::closeReadout()
     {
-        return *m_system;
+        m_show1.unload();
     }
 
-    winapi::DesktopApi &Program::desktop()
+    void Program::popupReadoutMenu()
     {
-        return *m_desktop;
+        if (!m_rightClick)
+            m_rightClick = std::make_unique<readout::RightClick>(m_platform.toolkit, *m_main, *this);
+        m_rightClick->popup();
     }
 
-    const measure::Separators &Program::separators() const
+    void Program::showSetup()
     {
-        return m_separators;
+        if (!m_mainLoaded)
+        {
+            m_mainLoaded = true;
+            m_main->Form_Load();
+        }
+        m_main->showWindow();
+    }
+
+    void Program::showAbout()
+    {
+        m_aboutOrvik.show();
+    }
+
+    void Program::closeAbout()
+    {
+        m_aboutOrvik.unload();
+    }
+
+    void Program::end()
+    {
+        if (m_ended)
+            return;
+        m_ended = true;
+        m_tray->Form_Unload();
+        m_platform.toolkit.quit(0);
     }
 
     Tray &Program::tray()
@@ -78,72 +90,26 @@ namespace vantrel::shell
 
     setup::Main &Program::main()
     {
-        if (!m_main)
-        {
-            m_main = std::make_unique<setup::Main>(*this);
-            m_main->Form_Load();
-        }
         return *m_main;
     }
 
     readout::Show1 *Program::show1() const
     {
-        return m_show1.data();
+        return static_cast<readout::Show1 *>(m_show1.window());
     }
 
-    void Program::showShow1()
+    readout::RightClick *Program::rightClick() const
     {
-        if (m_show1)
-        {
-            m_show1->showWindow();
-            return;
-        }
-        m_show1 = new readout::Show1(*this);
-        m_show1->Form_Load();
-    }
-
-    void Program::unloadShow1()
-    {
-        if (!m_show1)
-            return;
-        readout::Show1 *window = m_show1.data();
-        m_show1.clear();
-        // The strip may be unloaded from inside one of its own handlers (its menu):
-        // it stops and vanishes now and is deleted once control is back in the event loop.
-        window->Form_Unload();
-        window->deleteLater();
-    }
-
-    readout::RightClick &Program::rightClick()
-    {
-        if (!m_rightClick)
-            m_rightClick = std::make_unique<readout::RightClick>(*this);
-        return *m_rightClick;
+        return m_rightClick.get();
     }
 
     about::AboutOrvik *Program::aboutOrvik() const
     {
-        return m_aboutOrvik.data();
+        return static_cast<about::AboutOrvik *>(m_aboutOrvik.window());
     }
 
-    void Program::showAboutOrvik()
+    const readout::TwipsPerPixel &Program::twipsPerPixel() const
     {
-        if (m_aboutOrvik)
-        {
-            m_aboutOrvik->showWindow();
-            return;
-        }
-        m_aboutOrvik = new about::AboutOrvik(*this);
-        m_aboutOrvik->Form_Load();
-    }
-
-    void Program::unloadAboutOrvik()
-    {
-        if (!m_aboutOrvik)
-            return;
-        about::AboutOrvik *window = m_aboutOrvik.data();
-        m_aboutOrvik.clear();
-        window->Form_Unload();
-        window->deleteLater();
+        return m_twipsPerPixel;
     }
 }

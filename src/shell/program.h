@@ -1,17 +1,21 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
 #include <memory>
 
-#include <QPointer>
-
 #include "measure/number_format.h"
+#include "readout/twips_per_pixel.h"
+#include "shell/interfaces/window_commands.h"
+#include "shell/window_slot.h"
+
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
 
 namespace vantrel::winapi
 {
-    class DesktopApi;
     class SystemApi;
+    class UserApi;
 }
 
 namespace vantrel::setup
@@ -34,16 +38,24 @@ namespace vantrel::shell
 {
     class Tray;
 
-    // The running program: its platform calls and its five windows, each existing at most once.
-    // Showing a window that is not loaded loads it first; unloading destroys it, and a later
-    // show loads it afresh. Tray and Main stay loaded for the whole run.
-    class Program final
+    // What the program runs on: a window toolkit, the system calls, the calls on the
+    // toolkit's windows, and the user's number separators.
+    struct Platform
+    {
+        toolkit::Toolkit &toolkit;
+        winapi::SystemApi &system;
+        winapi::UserApi &user;
+        measure::Separators separators;
+    };
+
+    // The running program: its five windows, each existing at most once, and the commands
+    // the windows give about each other. Tray and Main stay loaded for the whole run; the
+    // readout and the About window come and go; RightClick is made with the readout's first
+    // menu and stays.
+    class Program final : public WindowCommands
     {
     public:
-        using ExitHandler = std::function<void(int status)>;
-
-        Program(std::unique_ptr<winapi::SystemApi> system, std::unique_ptr<winapi::DesktopApi> desktop
-                , measure::Separators separators);
+        explicit Program(Platform platform);
         ~Program();
         Program(const Program &) = delete;
         Program &operator=(const Program &) = delete;
@@ -52,45 +64,36 @@ namespace vantrel::shell
 
         // Loads Tray, whose load docks the icon and shows the setup window.
         void start();
-        // The ending operation: unload Tray (removing the icon), then end at once.
-        void end();
         bool ended() const;
-        // What ending does after the icon is gone; QCoreApplication::exit by default.
-        void setExitHandler(ExitHandler handler);
 
-        winapi::SystemApi &system();
-        winapi::DesktopApi &desktop();
-        const measure::Separators &separators() const;
+        void showReadout() override;
+        void closeReadout() override;
+        void popupReadoutMenu() override;
+        void showSetup() override;
+        void showAbout() override;
+        void closeAbout() override;
+        // Unloads Tray, which removes the icon, then ends the event loop at once.
+        void end() override;
 
         Tray &tray();
         setup::Main &main();
-
-        // The readout strip: nullptr while it is not loaded.
+        // The windows that come and go: nullptr while not loaded.
         readout::Show1 *show1() const;
-        void showShow1();
-        void unloadShow1();
-        readout::RightClick &rightClick();
-
-        // The About window: nullptr while it is not loaded.
+        readout::RightClick *rightClick() const;
         about::AboutOrvik *aboutOrvik() const;
-        void showAboutOrvik();
-        void unloadAboutOrvik();
-
-        // The screen's twips per pixel, 0 until the readout has loaded once.
-        std::int16_t twipsPerPixelX = 0;
-        std::int16_t twipsPerPixelY = 0;
+        const readout::TwipsPerPixel &twipsPerPixel() const;
 
     private:
-        std::unique_ptr<winapi::SystemApi> m_system;
-        std::unique_ptr<winapi::DesktopApi> m_desktop;
-        measure::Separators m_separators;
-        ExitHandler m_exitHandler;
+        Platform m_platform;
+        readout::TwipsPerPixel m_twipsPerPixel;
+        bool m_mainLoaded = false;
         bool m_ended = false;
 
-        std::unique_ptr<Tray> m_tray;
+        // In this order, so that the windows that read the setup window go first.
         std::unique_ptr<setup::Main> m_main;
+        std::unique_ptr<Tray> m_tray;
         std::unique_ptr<readout::RightClick> m_rightClick;
-        QPointer<readout::Show1> m_show1;
-        QPointer<about::AboutOrvik> m_aboutOrvik;
+        WindowSlot m_show1;
+        WindowSlot m_aboutOrvik;
     };
 }

@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
-#include <QAction>
-#include <QIcon>
-#include <QMenu>
-
-#include "setup/main_window.h"
-#include "shell/program.h"
-#include "winapi/desktop_api.h"
+#include "shell/interfaces/setup_choices.h"
+#include "shell/interfaces/window_commands.h"
+#include "toolkit/toolkit.h"
+#include "winapi/user_api.h"
 
 namespace vantrel::shell
 {
@@ -18,68 +16,69 @@ namespace vantrel::shell
     {
         constexpr char TipText[] = "Orvik Vantrel";
         constexpr std::uint32_t IconId = 1;
+
+        // The items of the tray menu, in their order.
+        enum MenuItem
+        {
+            mnuShow,
+            visible,
+            tidak,
+            mnuabout,
+            mnuMain
+        };
     }
 
-    Tray::Tray(Program &program)
-        : m_program {program}
+    Tray::Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const SetupChoices &choices, WindowCommands &commands)
+        : m_toolkit {toolkit}
+        , m_user {user}
+        , m_choices {choices}
+        , m_commands {commands}
     {
-        setObjectName(QStringLiteral("Tray"));
-        setWindowTitle(QStringLiteral("Form1"));
-        setWindowIcon(QIcon(QStringLiteral(":/vantrel/icon32.png")));
-        pichook = new QWidget(this);
-        pichook->setObjectName(QStringLiteral("pichook"));
         createMenus();
+        m_form = toolkit.createForm({.name = "Tray",
+                                            .style = toolkit::FormStyle::Hidden,
+                                            .caption = "Form1",
+                                            .design = {2775, 3405, 2700, 1335},
+                                            .programIcon = true},
+                {});
+        pichook.onMouseMove = [this](double x) { pichook_MouseMove(x); };
+        m_form->addPictureBox(pichook, {.name = "pichook", .rect = {960, 360, 855, 555}});
     }
 
-    Tray::~Tray()
-    {
-        if (m_pichookHandle != 0)
-            m_program.desktop().unregisterNotifyWindow(m_pichookHandle);
-    }
+    Tray::~Tray() = default;
 
     void Tray::createMenus()
     {
-        mnuBar = new QMenu(QStringLiteral("PopupMenu"), this);
-        mnuBar->setObjectName(QStringLiteral("mnuBar"));
-        mnuShow = mnuBar->addAction(QStringLiteral("Show Free Space!"), this, &Tray::mnuShow_Click);
-        visible = mnuBar->addAction(QStringLiteral("Control Panel"), this, &Tray::visible_Click);
-        tidak = mnuBar->addSeparator();
-        mnuabout = mnuBar->addAction(QStringLiteral("About"), this, &Tray::mnuabout_Click);
-        mnuMain = mnuBar->addAction(QStringLiteral("Quit"), this, &Tray::mnuMain_Click);
-        mnuShow->setObjectName(QStringLiteral("mnuShow"));
-        visible->setObjectName(QStringLiteral("visible"));
-        tidak->setObjectName(QStringLiteral("tidak"));
-        mnuabout->setObjectName(QStringLiteral("mnuabout"));
-        mnuMain->setObjectName(QStringLiteral("mnuMain"));
+        mnuBar.caption = "PopupMenu";
+        mnuBar.items = {"Show Free Space!", "Control Panel", "-", "About", "Quit"};
     }
 
-    QMenu *Tray::menu() const
+    const toolkit::Menu &Tray::menu() const
     {
         return mnuBar;
     }
 
+    toolkit::Form &Tray::form()
+    {
+        return *m_form;
+    }
+
     void Tray::Form_Load()
     {
-        winapi::DesktopApi &desktop = m_program.desktop();
-        m_pichookHandle = desktop.registerNotifyWindow([this](std::uint32_t message, std::int32_t code) {
-            if (message == winapi::WM_MOUSEMOVE)
-                pichook_MouseMove(static_cast<double>(code) * m_program.desktop().screen().twipsPerPixelX);
-        });
-
         m_iconData = {};
         m_iconData.cbSize = sizeof(winapi::NOTIFYICONDATA);
-        m_iconData.hWnd = m_pichookHandle;
+        m_iconData.hWnd = pichook.handle();
         m_iconData.uID = IconId;
         m_iconData.uFlags = winapi::NIF_MESSAGE | winapi::NIF_ICON | winapi::NIF_TIP;
         m_iconData.uCallbackMessage = winapi::WM_MOUSEMOVE;
-        m_iconData.hIcon = desktop.registerIcon(windowIcon());
+        m_iconData.hIcon = m_form->iconHandle();
         std::fill(std::begin(m_iconData.szTip), std::end(m_iconData.szTip), ' ');
         std::memcpy(m_iconData.szTip, TipText, sizeof(TipText));
-        desktop.Shell_NotifyIconA(winapi::NIM_ADD, &m_iconData);
+        m_user.Shell_NotifyIconA(winapi::NIM_ADD, &m_iconData);
         m_loaded = true;
 
-        hide();
-        m_program.main().show();
+        m_form->hide();
+        m_commands.showSetup();
     }
 
     void Tray::Form_Unload()
@@ -88,25 +87,26 @@ namespace vantrel::shell
             return;
         m_loaded = false;
         m_iconData.cbSize = sizeof(winapi::NOTIFYICONDATA);
-        m_iconData.hWnd = m_pichookHandle;
+        m_iconData.hWnd = pichook.handle();
         m_iconData.uID = IconId;
-        m_program.desktop().Shell_NotifyIconA(winapi::NIM_DELETE, &m_iconData);
+        m_user.Shell_NotifyIconA(winapi::NIM_DELETE, &m_iconData);
     }
 
     void Tray::pichook_MouseMove(double x)
     {
-        const int twipsPerPixel = m_program.desktop().screen().twipsPerPixelX;
-        const auto code = static_cast<std::int32_t>(std::lround(x / twipsPerPixel));
+        const auto code = static_cast<std::int32_t>(std::lround(x / m_toolkit.screen().twipsPerPixelX));
+        // Callbacks that come while the box or the menu is open are dropped, not queued.
         if (m_callbackBusy)
             return;
         m_callbackBusy = true;
         switch (code)
         {
         case winapi::WM_LBUTTONDBLCLK:
-            m_program.desktop().messageBox(m_program.main().windowTitle(), winapi::MB_OK, QStringLiteral("Vantrel"));
+            m_toolkit.messageBox(m_choices.freeSpaceLine(), toolkit::MB_OK, "Vantrel");
             break;
         case winapi::WM_RBUTTONUP:
-            m_program.desktop().popupMenu(mnuBar, nullptr);
+            if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuBar, std::nullopt))
+                mnuBar_Click(*chosen);
             break;
         default:
             break;
@@ -114,23 +114,44 @@ namespace vantrel::shell
         m_callbackBusy = false;
     }
 
+    void Tray::mnuBar_Click(int index)
+    {
+        switch (index)
+        {
+        case mnuShow:
+            mnuShow_Click();
+            break;
+        case visible:
+            visible_Click();
+            break;
+        case mnuabout:
+            mnuabout_Click();
+            break;
+        case mnuMain:
+            mnuMain_Click();
+            break;
+        default:
+            break;
+        }
+    }
+
     void Tray::mnuShow_Click()
     {
-        m_program.showShow1();
+        m_commands.showReadout();
     }
 
     void Tray::visible_Click()
     {
-        m_program.main().show();
+        m_commands.showSetup();
     }
 
     void Tray::mnuabout_Click()
     {
-        m_program.showAboutOrvik();
+        m_commands.showAbout();
     }
 
     void Tray::mnuMain_Click()
     {
-        m_program.end();
+        m_commands.end();
     }
 }

@@ -1,55 +1,66 @@
 #pragma once
 
-#include <cstdint>
+#include <memory>
 
-#include <QWidget>
-
+#include "toolkit/controls.h"
+#include "toolkit/form.h"
+#include "toolkit/menu.h"
 #include "winapi/records.h"
 
-class QAction;
-class QMenu;
+namespace vantrel::toolkit
+{
+    class Toolkit;
+}
+
+namespace vantrel::winapi
+{
+    class UserApi;
+}
 
 namespace vantrel::shell
 {
-    class Program;
+    class SetupChoices;
+    class WindowCommands;
 
     // The start-up window, never shown: it docks the tray icon, receives the icon's
     // notifications, pops up the tray menu and removes the icon when it is unloaded.
-    class Tray final : public QWidget
+    class Tray final
     {
-        Q_OBJECT
-        Q_DISABLE_COPY_MOVE(Tray)
-
     public:
-        explicit Tray(Program &program);
-        ~Tray() override;
+        Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const SetupChoices &choices, WindowCommands &commands);
+        ~Tray();
+        Tray(const Tray &) = delete;
+        Tray &operator=(const Tray &) = delete;
+        Tray(Tray &&) = delete;
+        Tray &operator=(Tray &&) = delete;
 
         void Form_Load();
         void Form_Unload();
-        // The tray callback, as a mouse move on pichook whose x in twips carries the code.
-        void pichook_MouseMove(double x);
 
-        QMenu *menu() const;
+        const toolkit::Menu &menu() const;
+        toolkit::Form &form();
+
+        toolkit::PictureBox pichook;
 
     private:
         void createMenus();
+        // The tray callback: a mouse move on pichook whose x, in twips, carries the code.
+        void pichook_MouseMove(double x);
+        void mnuBar_Click(int index);
         void mnuShow_Click();
         void visible_Click();
         void mnuabout_Click();
         void mnuMain_Click();
 
-        Program &m_program;
-        QWidget *pichook = nullptr;
-        QMenu *mnuBar = nullptr;
-        QAction *mnuShow = nullptr;
-        QAction *visible = nullptr;
-        QAction *tidak = nullptr;
-        QAction *mnuabout = nullptr;
-        QAction *mnuMain = nullptr;
+        toolkit::Toolkit &m_toolkit;
+        winapi::UserApi &m_user;
+        const SetupChoices &m_choices;
+        WindowCommands &m_commands;
 
+        toolkit::Menu mnuBar;
         winapi::NOTIFYICONDATA m_iconData {};
-        std::uint32_t m_pichookHandle = 0;
         bool m_loaded = false;
         bool m_callbackBusy = false;
+        std::unique_ptr<toolkit::Form> m_form;
     };
 }

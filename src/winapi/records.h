@@ -2,22 +2,33 @@
 
 #include <cstdint>
 
-// The records that the Windows calls take, in their 32-bit ANSI forms.
+// The records that the Windows calls take, in their ANSI forms.
 namespace vantrel::winapi
 {
+    // A window or icon handle as the records carry it: pointer-wide on Windows, where the
+    // records go to the system's own calls; elsewhere the toolkit's own small numbers, which
+    // keep the records in their 32-bit form.
+#ifdef _WIN32
+    using Handle = std::uintptr_t;
+#else
+    using Handle = std::uint32_t;
+#endif
+
     inline constexpr int TipLength = 64;
 
     struct NOTIFYICONDATA
     {
         std::uint32_t cbSize = 0;
-        std::uint32_t hWnd = 0;
+        Handle hWnd = 0;
         std::uint32_t uID = 0;
         std::uint32_t uFlags = 0;
         std::uint32_t uCallbackMessage = 0;
-        std::uint32_t hIcon = 0;
+        Handle hIcon = 0;
         char szTip[TipLength] = {};
     };
-    static_assert(sizeof(NOTIFYICONDATA) == 88);
+    // The first version of the record (NOTIFYICONDATAA_V1_SIZE): 88 bytes with 32-bit handles,
+    // 104 with 64-bit ones.
+    static_assert(sizeof(NOTIFYICONDATA) == ((sizeof(Handle) == 8) ? 104 : 88));
 
     struct POINT
     {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +34,9 @@ namespace vantrel::winapi
 
         // Free space of the drive whose root is rootPath ("\" is the current drive's root).
         // Returns nonzero on success, 0 on failure (the out-values are then left untouched).
-        virtual std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster
-                , std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters
-                , std::uint32_t *totalNumberOfClusters) = 0;
+        virtual std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
+                std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
+                std::uint32_t *totalNumberOfClusters) = 0;
         // Drive-type code (DRIVE_*) of a drive given as its letter and colon.
         virtual std::uint32_t GetDriveTypeA(const char *rootPathName) = 0;
         // Fills the record whose size field the caller set to 148; nonzero on success.
@@ -57,7 +56,4 @@ namespace vantrel::winapi
         // The current directory of the current drive as the system writes it.
         virtual std::optional<std::string> currentDirectory() = 0;
     };
-
-    // The implementation for the platform this program was built for.
-    std::unique_ptr<SystemApi> createPlatformSystemApi();
 }

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "winapi/drive_letters.h"
-#include "winapi/mount_table.h"
+#include "linux/drive_letters.h"
+#include "linux/mount_table.h"
 
 namespace
 {
@@ -31,7 +31,7 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    using namespace vantrel::winapi;
+    using namespace vantrel::linuxapi;
     const std::string_view text(reinterpret_cast<const char *>(data), size);
 
     const std::vector<MountEntry> table = parseMountInfo(text);
@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const std::string &entry : entries)
     {
         check(shownPlainly(entry));
-        check((entry.size() >= 6) && (entry[1] == ':') && (entry[2] == ' ') && (entry[3] == '[') && entry.ends_with(']'));
+        check((entry.size() >= 6) && (entry[1] == ':') && (entry[2] == ' ') && (entry[3] == '[')
+                && entry.ends_with(']'));
         const LetterDrive *drive = letters.drive(entry.front());
         check(drive != nullptr);
         check(drive->mounted || (drive->letter == 'd'));

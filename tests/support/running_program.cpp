@@ -1,28 +1,29 @@
 #include "support/running_program.h"
 
+#include "shell/program.h"
+
 namespace vantrel::test
 {
-    winapi::FakeDrive rootDrive()
+    FakeDrive rootDrive()
     {
-        winapi::FakeDrive drive;
+        FakeDrive drive;
         drive.label.assign(1, '/');
         return drive;
     }
 
-    RunningProgram::RunningProgram(winapi::FakeDrive drive, int widthPixels, int heightPixels, int twipsPerPixel)
+    RunningProgram::RunningProgram(FakeDrive drive, int widthPixels, int heightPixels, int twipsPerPixel)
     {
-        auto fakeSystem = std::make_unique<winapi::FakeSystem>();
-        auto fakeDesktop = std::make_unique<winapi::FakeDesktop>();
-        system = fakeSystem.get();
-        desktop = fakeDesktop.get();
-        system->addDrive('c', std::move(drive));
-        desktop->screenMetrics = {widthPixels * twipsPerPixel, heightPixels * twipsPerPixel, twipsPerPixel
-                , twipsPerPixel};
-        program = std::make_unique<shell::Program>(std::move(fakeSystem), std::move(fakeDesktop)
-                , measure::Separators {});
-        program->setExitHandler([this](int status) { exitStatus = status; });
+        system.addDrive('c', std::move(drive));
+        toolkit.screenMetrics = {
+                widthPixels * twipsPerPixel, heightPixels * twipsPerPixel, twipsPerPixel, twipsPerPixel};
+        program = std::make_unique<shell::Program>(shell::Platform {toolkit, system, user, measure::Separators {}});
         program->start();
     }
 
     RunningProgram::~RunningProgram() = default;
+
+    void RunningProgram::advance(std::int64_t milliseconds)
+    {
+        toolkit.clock.advance(milliseconds);
+    }
 }

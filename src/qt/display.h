@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace vantrel::qt
+{
+    // Chooses the platform plugin before the application object exists: the readout must be
+    // placed and kept on top, which only X11 allows, so a Wayland session runs on XWayland.
+    // Returns false, with a message for the user, when there is no display to run on.
+    bool choosePlatform(std::string &message);
+}

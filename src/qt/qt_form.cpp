@@ -1,0 +1,336 @@
+#include "qt/qt_form.h"
+
+#include <algorithm>
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include "qt/conversions.h"
+#include "qt/pictures.h"
+#include "qt/qt_controls.h"
+#include "qt/qt_toolkit.h"
+
+namespace vantrel::qt
+{
+    namespace
+    {
+        // Key codes as the key handlers take them: the function keys from 112, letters and
+        // digits as their characters.
+        int keyCode(int key)
+        {
+            if ((key >= Qt::Key_F1) && (key <= Qt::Key_F24))
+                return 112 + (key - Qt::Key_F1);
+            if (((key >= Qt::Key_A) && (key <= Qt::Key_Z)) || ((key >= Qt::Key_0) && (key <= Qt::Key_9)))
+                return key;
+            if (key == Qt::Key_Escape)
+                return toolkit::KeyEscape;
+            return 0;
+        }
+
+        int shiftState(Qt::KeyboardModifiers modifiers)
+        {
+            return (modifiers.testFlag(Qt::ShiftModifier) ? toolkit::ShiftMask : 0)
+                    | (modifiers.testFlag(Qt::ControlModifier) ? toolkit::CtrlMask : 0)
+                    | (modifiers.testFlag(Qt::AltModifier) ? toolkit::AltMask : 0);
+        }
+    }
+
+    // The top-level widget of a form: it reports the window's own events.
+    class FormWidget final : public QWidget
+    {
+    public:
+        FormWidget(toolkit::FormEvents events, std::function<void(qreal)> onRatioChanged)
+            : m_events {std::move(events)}
+            , m_onRatioChanged {std::move(onRatioChanged)}
+        {
+            setMouseTracking(static_cast<bool>(m_events.onMouseMove));
+        }
+
+    protected:
+        bool event(QEvent *event) override
+        {
+            const bool handled = QWidget::event(event);
+            if ((event->type() == QEvent::Show) && !m_watchingScreen && (windowHandle() != nullptr))
+            {
+                m_watchingScreen = true;
+                connect(windowHandle(), &QWindow::screenChanged, this,
+                        [this] { m_onRatioChanged(devicePixelRatioF()); });
+                m_onRatioChanged(devicePixelRatioF());
+            }
+            if (frameBecameKnown(*event) && m_events.onFrameKnown)
+                m_events.onFrameKnown();
+            return handled;
+        }
+
+        void closeEvent(QCloseEvent *event) override
+        {
+            event->ignore();
+            if (m_events.onCloseRequest)
+                m_events.onCloseRequest();
+        }
+
+        void keyReleaseEvent(QKeyEvent *event) override
+        {
+            event->accept();
+            if (!event->isAutoRepeat() && m_events.onKeyUp)
+                m_events.onKeyUp(keyCode(event->key()), shiftState(event->modifiers()));
+        }
+
+        void mouseMoveEvent(QMouseEvent *event) override
+        {
+            event->accept();
+            if (m_events.onMouseMove)
+                m_events.onMouseMove();
+        }
+
+    private:
+        // A window centred by its load needs its outer size, which includes the window
+        // manager's frame; the frame is known only once the window is on screen.
+        bool frameBecameKnown(const QEvent &event)
+        {
+            if (m_frameKnown || !isVisible() || (frameGeometry().size() == size()))
+                return false;
+            switch (event.type())
+            {
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::Show:
+            case QEvent::UpdateRequest:
+                m_frameKnown = true;
+                return true;
+            default:
+                return false;
+            }
+        }
+
+        toolkit::FormEvents m_events;
+        std::function<void(qreal)> m_onRatioChanged;
+        bool m_watchingScreen = false;
+        bool m_frameKnown = false;
+    };
+
+    QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
+        : m_toolkit {toolkit}
+        , m_screen {toolkit.screen()}
+        , m_caption {spec.caption}
+        , m_widget {std::make_unique<FormWidget>(std::move(events), [this](qreal ratio) { ratioChanged(ratio); })}
+    {
+        m_widget->setObjectName(QString::fromLatin1(spec.name));
+        m_widget->setWindowTitle(toQString(m_caption));
+        const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
+        switch (spec.style)
+        {
+        case toolkit::FormStyle::FixedToolWindow:
+            m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                    | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+            m_widget->setFixedSize(design.width, design.height);
+            break;
+        case toolkit::FormStyle::Borderless:
+            // No frame, above every other window, no taskbar button; shown without taking the
+            // focus, but it takes the focus when clicked (for Alt+F4).
+            m_widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
+            m_widget->resize(design.width, design.height);
+            break;
+        case toolkit::FormStyle::Hidden:
+            m_widget->resize(design.width, design.height);
+            break;
+        }
+        m_widget->move(design.x, design.y);
+        if (spec.programIcon)
+            m_widget->setWindowIcon(programIcon());
+        m_widget->setFont(toQFont(spec.font, m_widget->font()));
+        if (spec.backColour)
+        {
+            QPalette colours = m_widget->palette();
+            colours.setColor(QPalette::Window, toQColor(*spec.backColour));
+            m_widget->setPalette(colours);
+        }
+        if (spec.accessibleName != nullptr)
+            m_widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        m_handle = toolkit.addWindow(m_widget.get());
+    }
+
+    QtForm::~QtForm()
+    {
+        m_toolkit.removeWindow(m_handle);
+    }
+
+    winapi::Handle QtForm::handle() const
+    {
+        return m_handle;
+    }
+
+    winapi::Handle QtForm::iconHandle() const
+    {
+        return m_toolkit.programIconHandle();
+    }
+
+    const std::string &QtForm::caption() const
+    {
+        return m_caption;
+    }
+
+    void QtForm::setCaption(const std::string &caption)
+    {
+        if (caption == m_caption)
+            return;
+        m_caption = caption;
+        m_widget->setWindowTitle(toQString(m_caption));
+    }
+
+    bool QtForm::visible() const
+    {
+        return m_widget->isVisible();
+    }
+
+    void QtForm::show()
+    {
+        m_widget->show();
+    }
+
+    void QtForm::hide()
+    {
+        m_widget->hide();
+    }
+
+    void QtForm::bringToFront()
+    {
+        m_widget->show();
+        m_widget->raise();
+        m_widget->activateWindow();
+    }
+
+    toolkit::PixelRect QtForm::geometry() const
+    {
+        return fromQRect(m_widget->geometry());
+    }
+
+    toolkit::PixelRect QtForm::frameGeometry() const
+    {
+        return fromQRect(m_widget->frameGeometry());
+    }
+
+    void QtForm::move(int x, int y)
+    {
+        m_widget->move(x, y);
+    }
+
+    void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
+    {
+        auto peer = std::make_unique<LabelPeer>(label, spec, m_widget.get());
+        if (spec.labelFor != nullptr)
+            m_labelFor.emplace(peer->widget(), spec.labelFor);
+        adopt(spec, std::move(peer), label);
+    }
+
+    void QtForm::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<PicturePeer>(picture, spec, m_widget.get()), picture);
+    }
+
+    void QtForm::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<PictureBoxPeer>(m_toolkit, pictureBox, m_widget.get()), pictureBox);
+    }
+
+    void QtForm::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<ComboBoxPeer>(comboBox, m_widget.get()), comboBox);
+    }
+
+    void QtForm::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<SliderPeer>(slider, m_widget.get()), slider);
+    }
+
+    void QtForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<ButtonPeer>(button, m_widget.get()), button);
+    }
+
+    void QtForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    {
+        adopt(spec, std::make_unique<TextBoxPeer>(textBox, m_widget.get()), textBox);
+    }
+
+    void QtForm::addRule(const toolkit::ControlSpec &spec)
+    {
+        auto *rule = new QFrame(m_widget.get());
+        rule->setObjectName(QString::fromLatin1(spec.name));
+        if (spec.accessibleName != nullptr)
+            rule->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        rule->setFrameShape(QFrame::HLine);
+        rule->setFrameShadow(QFrame::Sunken);
+        rule->setLineWidth(1);
+        // A rule has no events of its own: the pointer over it is over the window.
+        rule->setAttribute(Qt::WA_TransparentForMouseEvents);
+        const toolkit::PixelRect line = toolkit::pixelRect(spec.rect, m_screen);
+        rule->setGeometry(line.x, line.y - 1, line.width, 2);
+    }
+
+    QWidget *QtForm::widget() const
+    {
+        return m_widget.get();
+    }
+
+    void QtForm::adopt(const toolkit::ControlSpec &spec, std::unique_ptr<QtPeer> peer, toolkit::Control &control)
+    {
+        QWidget *widget = peer->widget();
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setGeometry(toQRect(toolkit::pixelRect(spec.rect, m_screen)));
+        if (spec.font.face != nullptr)
+            widget->setFont(toQFont(spec.font, widget->font()));
+        if (spec.accessibleName != nullptr)
+            widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (spec.accessibleDescription != nullptr)
+            widget->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
+        if (widget->focusPolicy() != Qt::NoFocus)
+        {
+            if (spec.tabIndex < 0)
+                widget->setFocusPolicy(Qt::NoFocus);
+            else
+                m_focusable.push_back({spec.tabIndex, widget});
+        }
+        m_byName.emplace(spec.name, widget);
+        control.attach(peer.get());
+        m_peers.push_back(std::move(peer));
+        linkLabels();
+        orderTabs();
+    }
+
+    // A label names the control it is for, as a screen reader tells.
+    void QtForm::linkLabels()
+    {
+        for (auto entry = m_labelFor.begin(); entry != m_labelFor.end();)
+        {
+            const auto target = m_byName.find(entry->second);
+            if (target == m_byName.end())
+            {
+                ++entry;
+                continue;
+            }
+            static_cast<QLabel *>(entry->first)->setBuddy(target->second);
+            entry = m_labelFor.erase(entry);
+        }
+    }
+
+    void QtForm::orderTabs()
+    {
+        std::stable_sort(m_focusable.begin(), m_focusable.end(),
+                [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
+        for (std::size_t i = 1; i < m_focusable.size(); ++i)
+            QWidget::setTabOrder(m_focusable[i - 1].widget, m_focusable[i].widget);
+    }
+
+    void QtForm::ratioChanged(qreal ratio)
+    {
+        for (const std::unique_ptr<QtPeer> &peer : m_peers)
+            peer->ratioChanged(ratio);
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QtGlobal>
+
+#include "toolkit/form.h"
+
+class QWidget;
+
+namespace vantrel::qt
+{
+    class FormWidget;
+    class QtPeer;
+    class QtToolkit;
+
+    // A window of the Qt toolkit: a top-level QWidget holding the controls' widgets, each
+    // kept in line with its control by a peer.
+    class QtForm final : public toolkit::Form
+    {
+    public:
+        QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events);
+        ~QtForm() override;
+        QtForm(const QtForm &) = delete;
+        QtForm &operator=(const QtForm &) = delete;
+        QtForm(QtForm &&) = delete;
+        QtForm &operator=(QtForm &&) = delete;
+
+        winapi::Handle handle() const override;
+        winapi::Handle iconHandle() const override;
+        const std::string &caption() const override;
+        void setCaption(const std::string &caption) override;
+        bool visible() const override;
+        void show() override;
+        void hide() override;
+        void bringToFront() override;
+        toolkit::PixelRect geometry() const override;
+        toolkit::PixelRect frameGeometry() const override;
+        void move(int x, int y) override;
+
+        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
+        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
+        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec) override;
+        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec) override;
+        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec) override;
+        void addButton(toolkit::Button &button, const toolkit::ControlSpec &spec) override;
+        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
+        void addRule(const toolkit::ControlSpec &spec) override;
+
+        QWidget *widget() const;
+
+    private:
+        // Places a new control's widget, takes its peer and puts it in the tab order.
+        void adopt(const toolkit::ControlSpec &spec, std::unique_ptr<QtPeer> peer, toolkit::Control &control);
+        void ratioChanged(qreal ratio);
+        void linkLabels();
+        void orderTabs();
+
+        struct Focusable
+        {
+            int tabIndex;
+            QWidget *widget;
+        };
+
+        QtToolkit &m_toolkit;
+        toolkit::ScreenMetrics m_screen;
+        std::string m_caption;
+        std::unique_ptr<FormWidget> m_widget;
+        winapi::Handle m_handle = 0;
+        std::vector<std::unique_ptr<QtPeer>> m_peers;
+        std::vector<Focusable> m_focusable;
+        std::map<std::string, QWidget *> m_byName;
+        std::map<QWidget *, std::string> m_labelFor;
+    };
+}

@@ -1,0 +1,163 @@
+#include "qt/qt_toolkit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPalette>
+#include <QScreen>
+
+#include "qt/conversions.h"
+#include "qt/qt_form.h"
+
+namespace vantrel::qt
+{
+    QtToolkit::QtToolkit()
+        : m_iconHandle {m_nextHandle++}
+    { }
+
+    QtToolkit::~QtToolkit()
+    {
+        // What was left for the event loop to destroy goes now.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<toolkit::Form> QtToolkit::createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    {
+        return std::make_unique<QtForm>(*this, spec, std::move(events));
+    }
+
+    toolkit::TimerService &QtToolkit::timers()
+    {
+        return m_timers;
+    }
+
+    toolkit::ScreenMetrics QtToolkit::screen() const
+    {
+        toolkit::ScreenMetrics metrics;
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        if (screen == nullptr)
+            return metrics;
+        const auto twipsPerPixel = [](qreal dotsPerInch) {
+            return (dotsPerInch > 0) ? std::max(1, qRound(1440.0 / dotsPerInch)) : 15;
+        };
+        metrics.twipsPerPixelX = twipsPerPixel(screen->logicalDotsPerInchX());
+        metrics.twipsPerPixelY = twipsPerPixel(screen->logicalDotsPerInchY());
+        metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
+        metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
+        return metrics;
+    }
+
+    // The text and background of a window's client area.
+    toolkit::Colour QtToolkit::systemColour(toolkit::SystemColour colour) const
+    {
+        const QPalette palette = QApplication::palette();
+        return fromQColor(palette.color((colour == toolkit::SystemColour::Window) ? QPalette::Base : QPalette::Text));
+    }
+
+    void QtToolkit::beep()
+    {
+        QApplication::beep();
+    }
+
+    int QtToolkit::messageBox(const std::string &text, int style, const std::string &title)
+    {
+        QMessageBox box;
+        box.setWindowTitle(toQString(title));
+        // Outside text (a mount point) is never read as markup.
+        box.setTextFormat(Qt::PlainText);
+        box.setText(toQString(text));
+        if ((style & 0xF0) == toolkit::MB_ICONSTOP)
+            box.setIcon(QMessageBox::Critical);
+        if ((style & 0x0F) == toolkit::MB_RETRYCANCEL)
+        {
+            box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Retry);
+            box.setEscapeButton(QMessageBox::Cancel);
+        }
+        else
+        {
+            box.setStandardButtons(QMessageBox::Ok);
+        }
+        switch (box.exec())
+        {
+        case QMessageBox::Retry:
+            return toolkit::IDRETRY;
+        case QMessageBox::Cancel:
+            return toolkit::IDCANCEL;
+        default:
+            return toolkit::IDOK;
+        }
+    }
+
+    std::optional<int> QtToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    {
+        // Without a parent: a pop-up with one would put its never-shown owner on screen.
+        QMenu popup(toQString(menu.caption));
+        popup.setObjectName(toQString(menu.caption));
+        std::vector<QAction *> items;
+        for (const std::string &caption : menu.items)
+            items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
+        if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(items.size())))
+            popup.setDefaultAction(items[static_cast<std::size_t>(*defaultItem)]);
+        QAction *chosen = popup.exec(QCursor::pos());
+        const auto found = std::find(items.begin(), items.end(), chosen);
+        if ((chosen == nullptr) || (found == items.end()) || chosen->isSeparator())
+            return std::nullopt;
+        return static_cast<int>(found - items.begin());
+    }
+
+    void QtToolkit::deferToEventLoop(std::function<void()> call)
+    {
+        // A deferred deletion runs only once control is back in the loop it was asked in, never
+        // inside a nested loop that a handler of the current event opens later.
+        auto *carrier = new QObject;
+        QObject::connect(carrier, &QObject::destroyed, [call = std::move(call)] { call(); });
+        carrier->deleteLater();
+    }
+
+    void QtToolkit::quit(int status)
+    {
+        QCoreApplication::exit(status);
+    }
+
+    winapi::Handle QtToolkit::addWindow(QWidget *window, MessageHandler handler)
+    {
+        const winapi::Handle handle = m_nextHandle++;
+        m_windows.emplace(handle, Window {window, std::move(handler)});
+        return handle;
+    }
+
+    void QtToolkit::removeWindow(winapi::Handle handle)
+    {
+        m_windows.erase(handle);
+    }
+
+    QWidget *QtToolkit::window(winapi::Handle handle) const
+    {
+        const auto found = m_windows.find(handle);
+        return (found == m_windows.end()) ? nullptr : found->second.widget;
+    }
+
+    void QtToolkit::sendMessage(winapi::Handle handle, std::uint32_t message, std::int32_t code) const
+    {
+        const auto found = m_windows.find(handle);
+        if ((found == m_windows.end()) || !found->second.handler)
+            return;
+        // The handler may run nested loops in which the window goes: a copy runs.
+        const MessageHandler handler = found->second.handler;
+        handler(message, code);
+    }
+
+    winapi::Handle QtToolkit::programIconHandle() const
+    {
+        return m_iconHandle;
+    }
+}

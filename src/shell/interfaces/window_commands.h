@@ -1,0 +1,33 @@
+#pragma once
+
+namespace vantrel::shell
+{
+    // The commands that one window gives about the program's windows. Showing a window that
+    // is not loaded loads it first; closing one unloads it, and a later show loads it afresh.
+    class WindowCommands
+    {
+    public:
+        WindowCommands() = default;
+        WindowCommands(const WindowCommands &) = delete;
+        WindowCommands &operator=(const WindowCommands &) = delete;
+        WindowCommands(WindowCommands &&) = delete;
+        WindowCommands &operator=(WindowCommands &&) = delete;
+
+        // The readout strip Show1.
+        virtual void showReadout() = 0;
+        virtual void closeReadout() = 0;
+        // Pops up the readout's context menu at the cursor and waits until it closes; the
+        // chosen item's command has run when this returns.
+        virtual void popupReadoutMenu() = 0;
+        // Makes the setup window Main visible.
+        virtual void showSetup() = 0;
+        // The About window AboutOrvik.
+        virtual void showAbout() = 0;
+        virtual void closeAbout() = 0;
+        // Ends the program: the tray icon is removed, then the program ends at once.
+        virtual void end() = 0;
+
+    protected:
+        ~WindowCommands() = default;
+    };
+}

@@ -1,9 +1,0 @@
-#pragma once
-
-#include <functional>
-
-namespace vantrel::shell
-{
-    // Runs onEnd, from the event loop, when the process receives SIGTERM, SIGINT or SIGHUP.
-    void watchTerminationSignals(std::function<void()> onEnd);
-}

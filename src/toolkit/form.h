@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "toolkit/controls.h"
+#include "toolkit/geometry.h"
+#include "winapi/records.h"
+
+namespace vantrel::toolkit
+{
+    // A face and a size in points; no face: the window's own font.
+    struct Font
+    {
+        const char *face = nullptr;
+        double points = 0;
+    };
+
+    inline constexpr const char *Arial = "Arial";
+    inline constexpr const char *MsSansSerif = "MS Sans Serif";
+
+    enum class Alignment
+    {
+        Left,
+        Centre,     // centred across and down
+        TopCentre   // centred across, from the top
+    };
+
+    // The stored pictures.
+    enum class PictureId
+    {
+        None,
+        ProgramIcon,
+        WhiteBar,
+        BlueBar,
+        Logo,
+        Photo
+    };
+
+    // One row of a window's layout table: where a control lies and how it looks.
+    struct ControlSpec
+    {
+        const char *name = "";
+        TwipsRect rect {};
+        Font font {};
+        Alignment alignment = Alignment::Left;
+        bool wordWrap = false;
+        bool border = false;   // a flat single-line border
+        bool opaque = false;   // a label that paints its background colour
+        PictureId picture = PictureId::None;
+        bool stretch = false;             // the picture fills the control
+        int tabIndex = -1;                // the keyboard focus moves in this order; -1: takes no focus
+        const char *labelFor = nullptr;   // a label that names the control of this name
+        bool handCursor = false;          // a picture that acts as a button
+        const char *accessibleName = nullptr;
+        const char *accessibleDescription = nullptr;
+    };
+
+    enum class FormStyle
+    {
+        Hidden,            // never shown
+        FixedToolWindow,   // a narrow title bar, not resizable, no minimise or maximise box, no taskbar button
+        Borderless         // no frame, above all other windows, shown without taking the focus
+    };
+
+    struct FormSpec
+    {
+        const char *name = "";
+        FormStyle style = FormStyle::FixedToolWindow;
+        std::string caption {};
+        TwipsRect design {};   // the design-time place and the client area's size
+        Font font {};
+        bool programIcon = false;
+        std::optional<Colour> backColour {};
+        const char *accessibleName = nullptr;
+    };
+
+    // Key codes and shift states as the key handlers take them.
+    inline constexpr int KeyEscape = 27;
+    inline constexpr int KeyF4 = 115;
+    inline constexpr int ShiftMask = 1;
+    inline constexpr int CtrlMask = 2;
+    inline constexpr int AltMask = 4;
+
+    // The window-level events a form reports; any handler may be empty.
+    struct FormEvents
+    {
+        // The pointer moved over the window's own background.
+        std::function<void()> onMouseMove;
+        std::function<void(int keyCode, int shift)> onKeyUp;
+        // The title bar's close or the window manager asked to close the window; it stays
+        // unless the handler hides or unloads it.
+        std::function<void()> onCloseRequest;
+        // The window manager's frame became known, so the outer size is now the real one.
+        std::function<void()> onFrameKnown;
+    };
+
+    // A top-level window of a toolkit.
+    class Form
+    {
+    public:
+        Form() = default;
+        Form(const Form &) = delete;
+        Form &operator=(const Form &) = delete;
+        Form(Form &&) = delete;
+        Form &operator=(Form &&) = delete;
+        virtual ~Form() = default;
+
+        // The window's handle, as the Windows calls take it, and that of its icon.
+        virtual winapi::Handle handle() const = 0;
+        virtual winapi::Handle iconHandle() const = 0;
+
+        virtual const std::string &caption() const = 0;
+        virtual void setCaption(const std::string &caption) = 0;
+
+        virtual bool visible() const = 0;
+        virtual void show() = 0;
+        virtual void hide() = 0;
+        // Shows the window on top of the others and gives it the keyboard focus.
+        virtual void bringToFront() = 0;
+
+        // The client area and the whole window with its frame, on screen, in pixels.
+        virtual PixelRect geometry() const = 0;
+        virtual PixelRect frameGeometry() const = 0;
+        // Moves the window's outer top-left corner.
+        virtual void move(int x, int y) = 0;
+
+        // The controls, added in stacking order: each lies above those added before it.
+        virtual void addLabel(Label &label, const ControlSpec &spec) = 0;
+        virtual void addPicture(Picture &picture, const ControlSpec &spec) = 0;
+        virtual void addPictureBox(PictureBox &pictureBox, const ControlSpec &spec) = 0;
+        virtual void addComboBox(ComboBox &comboBox, const ControlSpec &spec) = 0;
+        virtual void addSlider(Slider &slider, const ControlSpec &spec) = 0;
+        virtual void addButton(Button &button, const ControlSpec &spec) = 0;
+        virtual void addTextBox(TextBox &textBox, const ControlSpec &spec) = 0;
+        // A horizontal rule at the rect's top, across its width.
+        virtual void addRule(const ControlSpec &spec) = 0;
+    };
+}

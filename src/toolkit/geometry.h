@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+
+namespace vantrel::toolkit
+{
+    // A place and size in twips (1/1440 inch), as the window layouts give them.
+    struct TwipsRect
+    {
+        int left = 0;
+        int top = 0;
+        int width = 0;
+        int height = 0;
+    };
+
+    // A place and size in screen pixels.
+    struct PixelRect
+    {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+        int height = 0;
+
+        bool operator==(const PixelRect &) const = default;
+    };
+
+    // The screen as the window layouts see it: its size in twips and its twips per pixel.
+    struct ScreenMetrics
+    {
+        int widthTwips = 0;
+        int heightTwips = 0;
+        int twipsPerPixelX = 15;
+        int twipsPerPixelY = 15;
+    };
+
+    // Twips to whole pixels, divided by the screen's own twips per pixel and rounded to the
+    // nearest pixel, a half to the even neighbour. The one rule for every window and control.
+    int twipsToPixels(double twips, int twipsPerPixel);
+    PixelRect pixelRect(const TwipsRect &rect, const ScreenMetrics &screen);
+
+    struct Colour
+    {
+        std::uint8_t red = 0;
+        std::uint8_t green = 0;
+        std::uint8_t blue = 0;
+
+        bool operator==(const Colour &) const = default;
+    };
+}

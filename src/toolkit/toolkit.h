@@ -1,0 +1,61 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "toolkit/form.h"
+#include "toolkit/geometry.h"
+#include "toolkit/menu.h"
+#include "toolkit/timer.h"
+
+namespace vantrel::toolkit
+{
+    // Message box styles and answers, in their Windows values.
+    inline constexpr int MB_OK = 0;
+    inline constexpr int MB_RETRYCANCEL = 5;
+    inline constexpr int MB_ICONSTOP = 16;
+    inline constexpr int IDOK = 1;
+    inline constexpr int IDCANCEL = 2;
+    inline constexpr int IDRETRY = 4;
+
+    enum class SystemColour
+    {
+        WindowText,
+        Window
+    };
+
+    // What the windows' behaviour needs of a window toolkit: windows and their controls,
+    // timers, the screen, message boxes, pop-up menus, and the event loop.
+    class Toolkit
+    {
+    public:
+        Toolkit() = default;
+        Toolkit(const Toolkit &) = delete;
+        Toolkit &operator=(const Toolkit &) = delete;
+        Toolkit(Toolkit &&) = delete;
+        Toolkit &operator=(Toolkit &&) = delete;
+        virtual ~Toolkit() = default;
+
+        // A new window, not shown yet.
+        virtual std::unique_ptr<Form> createForm(const FormSpec &spec, FormEvents events) = 0;
+        virtual TimerService &timers() = 0;
+
+        virtual ScreenMetrics screen() const = 0;
+        virtual Colour systemColour(SystemColour colour) const = 0;
+
+        virtual void beep() = 0;
+        // A modal message box with plain text; returns IDOK, IDRETRY or IDCANCEL.
+        virtual int messageBox(const std::string &text, int style, const std::string &title) = 0;
+        // Pops up the menu at the cursor, the default item in bold, and waits until it closes;
+        // returns the chosen item's index, or nothing.
+        virtual std::optional<int> popupMenu(const Menu &menu, std::optional<int> defaultItem) = 0;
+
+        // Runs the call once control is back in the event loop, after the current event and
+        // any nested loop it runs (so it may destroy what that event's handlers use).
+        virtual void deferToEventLoop(std::function<void()> call) = 0;
+        // Ends the event loop with this exit status.
+        virtual void quit(int status) = 0;
+    };
+}

@@ -1,0 +1,215 @@
+#include "win32/system_win.h"
+
+#include <cstddef>
+#include <cstring>
+#include <optional>
+
+#include "winapi/drive_letter.h"
+
+// The platform's headers come last: they define macros named like our records
+// (OSVERSIONINFO, NOTIFYICONDATA) and constants (DRIVE_FIXED, ...) that would rewrite ours.
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// These need the declarations of windows.h.
+#include <direct.h>
+#include <shellapi.h>
+#include <winnetwk.h>
+
+#undef OSVERSIONINFO
+#undef NOTIFYICONDATA
+
+namespace vantrel::win32
+{
+    // Our records have the layout of the platform's ANSI records, the tray icon's in its first
+    // version (88 bytes in 32-bit builds, 104 in 64-bit ones).
+    static_assert(sizeof(::OSVERSIONINFOA) == sizeof(winapi::OSVERSIONINFO));
+    static_assert(offsetof(::OSVERSIONINFOA, dwBuildNumber) == offsetof(winapi::OSVERSIONINFO, dwBuildNumber));
+    static_assert(offsetof(::OSVERSIONINFOA, dwPlatformId) == offsetof(winapi::OSVERSIONINFO, dwPlatformId));
+    static_assert(offsetof(::OSVERSIONINFOA, szCSDVersion) == offsetof(winapi::OSVERSIONINFO, szCSDVersion));
+    static_assert(sizeof(::POINT) == sizeof(winapi::POINT));
+    static_assert(offsetof(::POINT, y) == offsetof(winapi::POINT, y));
+    static_assert(static_cast<std::size_t>(NOTIFYICONDATAA_V1_SIZE) == sizeof(winapi::NOTIFYICONDATA));
+    static_assert(offsetof(::NOTIFYICONDATAA, uCallbackMessage) == offsetof(winapi::NOTIFYICONDATA, uCallbackMessage));
+    static_assert(offsetof(::NOTIFYICONDATAA, hIcon) == offsetof(winapi::NOTIFYICONDATA, hIcon));
+    static_assert(offsetof(::NOTIFYICONDATAA, szTip) == offsetof(winapi::NOTIFYICONDATA, szTip));
+    static_assert(offsetof(::NOTIFYICONDATAA, hWnd) == offsetof(winapi::NOTIFYICONDATA, hWnd));
+
+    namespace
+    {
+        constexpr int LetterCount = 26;
+
+        winapi::CallStatus statusOf(bool succeeded)
+        {
+            return succeeded ? winapi::CallStatus::Ok : winapi::CallStatus::Failed;
+        }
+
+        std::string volumeLabel(const std::string &root)
+        {
+            char label[MAX_PATH + 1] = {};
+            if (::GetVolumeInformationA(root.c_str(), label, sizeof(label), nullptr, nullptr, nullptr, nullptr, 0) == 0)
+                return {};
+            return label;
+        }
+
+        // The share a network drive is connected to ("\\server\share"), or nothing.
+        std::string networkName(char letter)
+        {
+            const std::string local {letter, ':'};
+            std::string name(MAX_PATH + 1, '\0');
+            auto length = static_cast<DWORD>(name.size());
+            DWORD result = ::WNetGetConnectionA(local.c_str(), name.data(), &length);
+            if (result == ERROR_MORE_DATA)
+            {
+                name.assign(length, '\0');
+                result = ::WNetGetConnectionA(local.c_str(), name.data(), &length);
+            }
+            if (result != NO_ERROR)
+                return {};
+            name.resize(name.find('\0'));
+            return name;
+        }
+
+        std::string listedEntry(char letter)
+        {
+            const std::string root {letter, ':', '\\'};
+            std::string entry {letter, ':'};
+            const UINT type = ::GetDriveTypeA(root.c_str());
+            if (type == DRIVE_REMOVABLE)
+                return entry;
+            std::string shown = (type == DRIVE_REMOTE) ? networkName(letter) : std::string {};
+            if (shown.empty())
+                shown = volumeLabel(root);
+            if (!shown.empty())
+                entry += " [" + shown + "]";
+            return entry;
+        }
+    }
+
+    WindowsSystem::WindowsSystem()
+    {
+        ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+    }
+
+    std::int32_t WindowsSystem::GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
+            std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters, std::uint32_t *totalNumberOfClusters)
+    {
+        DWORD sectors = 0;
+        DWORD bytes = 0;
+        DWORD freeClusters = 0;
+        DWORD totalClusters = 0;
+        if (::GetDiskFreeSpaceA(rootPath, &sectors, &bytes, &freeClusters, &totalClusters) == 0)
+            return 0;
+        *sectorsPerCluster = sectors;
+        *bytesPerSector = bytes;
+        *numberOfFreeClusters = freeClusters;
+        *totalNumberOfClusters = totalClusters;
+        return 1;
+    }
+
+    std::uint32_t WindowsSystem::GetDriveTypeA(const char *rootPathName)
+    {
+        // "x:" alone would name the current directory of drive x, which may lie on a volume
+        // mounted into a folder; the drive is its root.
+        if ((rootPathName != nullptr) && (rootPathName[0] != '\0') && (rootPathName[1] == ':')
+                && (rootPathName[2] == '\0'))
+        {
+            const std::string root {rootPathName[0], ':', '\\'};
+            return ::GetDriveTypeA(root.c_str());
+        }
+        return ::GetDriveTypeA(rootPathName);
+    }
+
+    std::int32_t WindowsSystem::GetVersionExA(winapi::OSVERSIONINFO *versionInformation)
+    {
+        // The system's call also accepts the larger extended record; ours is the plain one.
+        if (versionInformation->dwOSVersionInfoSize != sizeof(winapi::OSVERSIONINFO))
+        {
+            ::SetLastError(ERROR_INSUFFICIENT_BUFFER);
+            return 0;
+        }
+        ::OSVERSIONINFOA system {};
+        system.dwOSVersionInfoSize = sizeof(system);
+        if (::GetVersionExA(&system) == 0)
+            return 0;
+        versionInformation->dwMajorVersion = system.dwMajorVersion;
+        versionInformation->dwMinorVersion = system.dwMinorVersion;
+        versionInformation->dwBuildNumber = system.dwBuildNumber;
+        versionInformation->dwPlatformId = system.dwPlatformId;
+        static_assert(sizeof(system.szCSDVersion) == sizeof(versionInformation->szCSDVersion));
+        std::memcpy(versionInformation->szCSDVersion, system.szCSDVersion, sizeof(system.szCSDVersion));
+        return 1;
+    }
+
+    std::int32_t WindowsSystem::GetSystemMetrics(std::int32_t index)
+    {
+        return ::GetSystemMetrics(index);
+    }
+
+    std::vector<std::string> WindowsSystem::driveList(char keepListed)
+    {
+        keepListed = winapi::driveLetter(keepListed).value_or('\0');
+        const DWORD drives = ::GetLogicalDrives();
+        std::vector<std::string> entries;
+        for (int i = 0; i < LetterCount; ++i)
+        {
+            const auto letter = static_cast<char>('a' + i);
+            std::string &last = m_lastEntries[static_cast<std::size_t>(i)];
+            if ((drives & (DWORD {1} << i)) != 0)
+            {
+                last = listedEntry(letter);
+                entries.push_back(last);
+            }
+            else if (letter == keepListed)
+            {
+                entries.push_back(last.empty() ? std::string {letter, ':'} : last);
+            }
+        }
+        return entries;
+    }
+
+    char WindowsSystem::currentDrive()
+    {
+        const int drive = ::_getdrive();
+        return ((drive >= 1) && (drive <= LetterCount)) ? static_cast<char>('a' + drive - 1) : 'c';
+    }
+
+    winapi::CallStatus WindowsSystem::changeDrive(char letter)
+    {
+        const std::optional<char> drive = winapi::driveLetter(letter);
+        if (!drive)
+            return winapi::CallStatus::Failed;
+        return statusOf(::_chdrive(*drive - 'a' + 1) == 0);
+    }
+
+    winapi::CallStatus WindowsSystem::changeDirectory(std::string_view path)
+    {
+        const std::string directory {path};
+        return statusOf(::SetCurrentDirectoryA(directory.c_str()) != 0);
+    }
+
+    std::optional<std::string> WindowsSystem::currentDirectory()
+    {
+        // The length may grow between the two calls when another thread changes directory.
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+            if (needed == 0)
+                return std::nullopt;
+            std::string directory(needed, '\0');
+            const DWORD written = ::GetCurrentDirectoryA(needed, directory.data());
+            if (written == 0)
+                return std::nullopt;
+            if (written < needed)
+            {
+                directory.resize(written);
+                return directory;
+            }
+        }
+        return std::nullopt;
+    }
+
+}

@@ -1,0 +1,455 @@
+// The readout strip and its context menu on the fakes: placement, the refresh, dragging,
+// closing and hiding, and the menu's items.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "about/about_orvik.h"
+#include "measure/unit_sync.h"
+#include "readout/right_click.h"
+#include "readout/show1.h"
+#include "setup/main_window.h"
+#include "shell/program.h"
+#include "support/running_program.h"
+#include "toolkit/toolkit.h"
+
+using namespace vantrel;
+
+namespace
+{
+    struct Strip
+    {
+        explicit Strip(int widthPixels = 1024, int heightPixels = 768, int twipsPerPixel = 15)
+            : running {test::rootDrive(), widthPixels, heightPixels, twipsPerPixel}
+        { }
+
+        readout::Show1 *show1() const
+        {
+            return running.program->show1();
+        }
+
+        test::FakeForm *form() const
+        {
+            return running.toolkit.form("Show1");
+        }
+
+        toolkit::PixelRect place() const
+        {
+            return form()->geometry();
+        }
+
+        setup::Main &main() const
+        {
+            return running.program->main();
+        }
+
+        // A press, a move or a release on one of the strip's controls, the cursor at the place.
+        void press(toolkit::PointerControl &control, toolkit::MouseButton button, winapi::POINT cursor)
+        {
+            running.user.cursor = cursor;
+            control.mouseDown(button);
+        }
+
+        void moveTo(toolkit::PointerControl &control, winapi::POINT cursor)
+        {
+            running.user.cursor = cursor;
+            control.mouseMove();
+        }
+
+        test::RunningProgram running;
+    };
+
+    toolkit::PixelRect rectOf(const test::FakeUser::WindowPosCall &call)
+    {
+        return {call.x, call.y, call.cx, call.cy};
+    }
+
+    struct PlaceCase
+    {
+        const char *name;
+        int width;
+        int height;
+        int twipsPerPixel;
+        toolkit::PixelRect design;
+        toolkit::PixelRect place;
+    };
+
+    class Placement : public testing::TestWithParam<PlaceCase>
+    { };
+
+    TEST_P(Placement, PlacedByTheScreen)
+    {
+        const PlaceCase &row = GetParam();
+        Strip strip(row.width, row.height, row.twipsPerPixel);
+        EXPECT_EQ(strip.running.program->twipsPerPixel().twipsPerPixelX, row.twipsPerPixel);
+        EXPECT_EQ(strip.running.program->twipsPerPixel().twipsPerPixelY, row.twipsPerPixel);
+        ASSERT_EQ(strip.running.user.windowPositions.size(), 1U);
+        // The load's topmost call uses the design-time rectangle, then the strip is placed.
+        const test::FakeUser::WindowPosCall &load = strip.running.user.windowPositions.front();
+        EXPECT_EQ(rectOf(load), row.design);
+        EXPECT_EQ(load.window, strip.form()->handle());
+        EXPECT_EQ(load.insertAfter, winapi::HWND_TOPMOST);
+        EXPECT_EQ(load.flags, winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
+        EXPECT_EQ(strip.place(), row.place);
+
+        // A hundred refreshes keep it there, shown: twips over the screen's own factor do not drift.
+        strip.running.advance(1000);
+        ASSERT_EQ(strip.running.user.windowPositions.size(), 101U);
+        for (std::size_t tick = 1; tick < strip.running.user.windowPositions.size(); ++tick)
+            EXPECT_EQ(rectOf(strip.running.user.windowPositions[tick]), row.place);
+        EXPECT_EQ(strip.place(), row.place);
+        EXPECT_TRUE(strip.form()->visible());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Screens, Placement,
+            testing::Values(PlaceCase {"s1024x768_96dpi", 1024, 768, 15, {127, 101, 241, 17}, {658, 8, 241, 17}},
+                    PlaceCase {"s800x600_96dpi", 800, 600, 15, {127, 101, 241, 17}, {470, 6, 241, 17}},
+                    PlaceCase {"s640x480_96dpi", 640, 480, 15, {127, 101, 241, 17}, {335, 5, 241, 17}},
+                    PlaceCase {"s1024x768_120dpi", 1024, 768, 12, {159, 126, 301, 21}, {607, 7, 301, 21}}),
+            [](const testing::TestParamInfo<PlaceCase> &info) { return std::string {info.param.name}; });
+
+    TEST(Show1, FirstTickCopiesTheSetupWindow)
+    {
+        Strip strip;
+        EXPECT_TRUE(strip.show1()->Text1.caption().empty());
+        EXPECT_TRUE(strip.show1()->Image1.visible());
+        EXPECT_TRUE(strip.show1()->Image2.visible());
+        EXPECT_EQ(strip.show1()->Text1.textColour(), strip.running.toolkit.windowText);
+
+        strip.running.advance(10);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Vantrel - Setup");
+        EXPECT_TRUE(strip.show1()->Image1.visible());
+        EXPECT_FALSE(strip.show1()->Image2.visible());
+        // A new line reaches the strip at its next refresh.
+        strip.running.advance(1000);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
+    }
+
+    TEST(Show1, PictureFollowsTheBackground)
+    {
+        Strip strip;
+        strip.main().Combo2.setText("Blue");
+        strip.running.advance(10);
+        EXPECT_FALSE(strip.show1()->Image1.visible());
+        EXPECT_TRUE(strip.show1()->Image2.visible());
+        strip.main().Combo2.setText("White");
+        strip.running.advance(10);
+        EXPECT_TRUE(strip.show1()->Image1.visible());
+        EXPECT_FALSE(strip.show1()->Image2.visible());
+    }
+
+    TEST(Show1, TextColourFollowsTheSample)
+    {
+        Strip strip;
+        strip.main().Slider1.setValue(12);
+        strip.running.advance(9);
+        EXPECT_NE(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
+        strip.running.advance(1);
+        EXPECT_EQ(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
+    }
+
+    struct DragCase
+    {
+        const char *name;
+        int twipsPerPixel;
+        toolkit::MouseButton button;
+    };
+
+    class Drag : public testing::TestWithParam<DragCase>
+    { };
+
+    TEST_P(Drag, FollowsTheCursor)
+    {
+        const DragCase &row = GetParam();
+        Strip strip(1024, 768, row.twipsPerPixel);
+        strip.running.advance(10);
+        const toolkit::PixelRect start = strip.place();
+        toolkit::Label &text1 = strip.show1()->Text1;
+
+        strip.press(text1, row.button, {700, 10});
+        strip.moveTo(text1, {710, 13});
+        EXPECT_EQ(strip.place().x, start.x + 10);
+        EXPECT_EQ(strip.place().y, start.y + 3);
+        // A move caused by the window itself, with the cursor where it was, moves nothing.
+        strip.moveTo(text1, {710, 13});
+        EXPECT_EQ(strip.place().x, start.x + 10);
+        strip.moveTo(text1, {705, 13});
+        EXPECT_EQ(strip.place().x, start.x + 5);
+        EXPECT_EQ(strip.place().y, start.y + 3);
+
+        // The refresh keeps the place the drag reached.
+        strip.running.advance(30);
+        EXPECT_EQ(strip.place().x, start.x + 5);
+        EXPECT_EQ(strip.place().y, start.y + 3);
+        EXPECT_EQ(strip.place().width, start.width);
+
+        text1.mouseUp(row.button, true);
+        strip.running.toolkit.chooseMenuItem = nullptr;
+        strip.moveTo(text1, {800, 100});
+        EXPECT_EQ(strip.place().x, start.x + 5);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Buttons, Drag,
+            testing::Values(DragCase {"left", 15, toolkit::MouseButton::Left},
+                    DragCase {"right", 15, toolkit::MouseButton::Right},
+                    DragCase {"middle_at_120dpi", 12, toolkit::MouseButton::Middle}),
+            [](const testing::TestParamInfo<DragCase> &info) { return std::string {info.param.name}; });
+
+    TEST(Show1, MovesWithoutAPressOnTheLabelDoNothing)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect start = strip.place();
+        strip.moveTo(strip.show1()->Text1, {720, 30});
+        EXPECT_EQ(strip.place(), start);
+
+        // The bottom rows belong to the picture, not to the label.
+        strip.press(strip.show1()->Image1, toolkit::MouseButton::Left, {700, 10});
+        strip.moveTo(strip.show1()->Image1, {720, 30});
+        strip.moveTo(strip.show1()->Text1, {740, 50});
+        EXPECT_EQ(strip.place(), start);
+    }
+
+    TEST(Show1, DoubleClickClosesAndReopensAfresh)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect computed = strip.place();
+        toolkit::Label &text1 = strip.show1()->Text1;
+        strip.press(text1, toolkit::MouseButton::Left, {700, 10});
+        strip.moveTo(text1, {650, 40});
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        EXPECT_NE(strip.place(), computed);
+
+        text1.mouseDown(toolkit::MouseButton::Left);
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        text1.doubleClick(toolkit::MouseButton::Left);
+        EXPECT_EQ(strip.show1(), nullptr);
+        strip.running.toolkit.runDeferred();
+        EXPECT_EQ(strip.form(), nullptr);
+        EXPECT_FALSE(strip.running.program->ended());
+        EXPECT_TRUE(strip.running.user.trayIconShown());
+        EXPECT_EQ(strip.running.toolkit.exitStatus, -1);
+
+        strip.running.program->showReadout();
+        ASSERT_NE(strip.show1(), nullptr);
+        EXPECT_EQ(strip.place(), computed);
+        EXPECT_TRUE(strip.form()->visible());
+    }
+
+    TEST(Show1, DoubleClickWithAnotherButtonIsASecondPress)
+    {
+        Strip strip;
+        strip.show1()->Text1.doubleClick(toolkit::MouseButton::Right);
+        EXPECT_NE(strip.show1(), nullptr);
+    }
+
+    struct KeyCase
+    {
+        const char *name;
+        int keyCode;
+        int shift;
+        bool closes;
+    };
+
+    class Keys : public testing::TestWithParam<KeyCase>
+    { };
+
+    TEST_P(Keys, OnlyAltF4Closes)
+    {
+        const KeyCase &row = GetParam();
+        Strip strip;
+        strip.form()->events().onKeyUp(row.keyCode, row.shift);
+        strip.running.toolkit.runDeferred();
+        EXPECT_EQ(strip.show1() == nullptr, row.closes);
+        EXPECT_TRUE(strip.running.user.trayIconShown());
+        EXPECT_EQ(strip.running.toolkit.exitStatus, -1);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, Keys,
+            testing::Values(KeyCase {"alt_f4", toolkit::KeyF4, toolkit::AltMask, true},
+                    KeyCase {"f4_alone", toolkit::KeyF4, 0, false},
+                    KeyCase {"alt_shift_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::ShiftMask, false},
+                    KeyCase {"alt_ctrl_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::CtrlMask, false},
+                    KeyCase {"alt_f3", toolkit::KeyF4 - 1, toolkit::AltMask, false}),
+            [](const testing::TestParamInfo<KeyCase> &info) { return std::string {info.param.name}; });
+
+    TEST(Show1, WindowManagerCloseUnloads)
+    {
+        Strip strip;
+        strip.form()->events().onCloseRequest();
+        EXPECT_EQ(strip.show1(), nullptr);
+        strip.running.toolkit.runDeferred();
+        EXPECT_EQ(strip.form(), nullptr);
+        EXPECT_FALSE(strip.running.program->ended());
+        EXPECT_TRUE(strip.running.user.trayIconShown());
+    }
+
+    TEST(Show1, BottomDoubleClickOnTheWhiteBarHidesUntilTheNextTick)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect place = strip.place();
+        strip.show1()->Image1.doubleClick(toolkit::MouseButton::Left);
+        EXPECT_FALSE(strip.form()->visible());
+        EXPECT_NE(strip.show1(), nullptr);
+        strip.running.advance(10);
+        EXPECT_TRUE(strip.form()->visible());
+        EXPECT_EQ(strip.place(), place);
+    }
+
+    TEST(Show1, BottomDoubleClickOnTheBlueBarDoesNothing)
+    {
+        Strip strip;
+        strip.main().Combo2.setText("Blue");
+        strip.running.advance(10);
+        strip.show1()->Image2.doubleClick(toolkit::MouseButton::Left);
+        EXPECT_TRUE(strip.form()->visible());
+    }
+
+    // The readout's context menu.
+
+    std::optional<int> chooseItem(int index)
+    {
+        return index;
+    }
+
+    TEST(RightClick, MenuHoldsTheItemsWithCloseInBold)
+    {
+        Strip strip;
+        EXPECT_EQ(strip.running.program->rightClick(), nullptr);
+        for (int time = 0; time < 2; ++time)
+            strip.show1()->Text1.mouseUp(toolkit::MouseButton::Right, true);
+        ASSERT_EQ(strip.running.toolkit.menus.size(), 2U);
+        for (const test::FakeToolkit::MenuCall &menu : strip.running.toolkit.menus)
+        {
+            EXPECT_EQ(menu.caption, "Submenu");
+            EXPECT_EQ(menu.items,
+                    (std::vector<std::string> {
+                            "MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}));
+            EXPECT_EQ(menu.defaultItem, 5);
+        }
+        EXPECT_NE(strip.running.program->rightClick(), nullptr);
+    }
+
+    struct ReleaseCase
+    {
+        const char *name;
+        bool onLabel;
+        toolkit::MouseButton button;
+        std::size_t menus;
+    };
+
+    class Release : public testing::TestWithParam<ReleaseCase>
+    { };
+
+    TEST_P(Release, OnlyARightReleaseOnTheLabelOpensTheMenu)
+    {
+        const ReleaseCase &row = GetParam();
+        Strip strip;
+        toolkit::PointerControl &control =
+                row.onLabel ? static_cast<toolkit::PointerControl &>(strip.show1()->Text1) : strip.show1()->Image1;
+        control.mouseDown(row.button);
+        control.mouseUp(row.button, true);
+        EXPECT_EQ(strip.running.toolkit.menus.size(), row.menus);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, Release,
+            testing::Values(ReleaseCase {"right_on_the_label", true, toolkit::MouseButton::Right, 1},
+                    ReleaseCase {"left_on_the_label", true, toolkit::MouseButton::Left, 0},
+                    ReleaseCase {"middle_on_the_label", true, toolkit::MouseButton::Middle, 0},
+                    ReleaseCase {"right_on_the_bottom_strip", false, toolkit::MouseButton::Right, 0}),
+            [](const testing::TestParamInfo<ReleaseCase> &info) { return std::string {info.param.name}; });
+
+    struct ItemCase
+    {
+        const char *name;
+        int index;
+        int optionBefore;   // 1 to 3: the unit selected before the menu opens
+        int optionAfter;
+        bool setupShown;
+        bool stripLoaded;
+        bool aboutLoaded;
+    };
+
+    class Items : public testing::TestWithParam<ItemCase>
+    { };
+
+    TEST_P(Items, EachItemActs)
+    {
+        const ItemCase &row = GetParam();
+        Strip strip;
+        measure::UnitSync &units = strip.main().units();
+        strip.main().selectUnit(measure::AllUnits[static_cast<std::size_t>(row.optionBefore - 1)]);
+        strip.running.toolkit.form("Main")->hide();
+        strip.running.toolkit.chooseMenuItem = [&row](const test::FakeToolkit::MenuCall &) {
+            return chooseItem(row.index);
+        };
+        strip.show1()->Text1.mouseUp(toolkit::MouseButton::Right, true);
+        strip.running.toolkit.runDeferred();
+
+        const std::vector<const toolkit::OptionButton *> options {&units.Option1, &units.Option2, &units.Option3};
+        for (int number = 1; number <= 3; ++number)
+            EXPECT_EQ(options[static_cast<std::size_t>(number - 1)]->value(), number == row.optionAfter) << number;
+        EXPECT_EQ(strip.running.toolkit.form("Main")->visible(), row.setupShown);
+        EXPECT_EQ(strip.show1() != nullptr, row.stripLoaded);
+        EXPECT_EQ(strip.form() != nullptr, row.stripLoaded);
+        EXPECT_EQ(strip.running.program->aboutOrvik() != nullptr, row.aboutLoaded);
+        EXPECT_TRUE(strip.running.user.trayIconShown());
+        EXPECT_EQ(strip.running.toolkit.exitStatus, -1);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, Items,
+            testing::Values(ItemCase {"megabytes", 0, 2, 1, false, true, false},
+                    ItemCase {"megabytes_again", 0, 1, 1, false, true, false},
+                    ItemCase {"kilobytes", 1, 1, 2, false, true, false},
+                    ItemCase {"bytes", 2, 1, 3, false, true, false},
+                    ItemCase {"separator_3", 3, 2, 2, false, true, false},
+                    ItemCase {"control_panel", 4, 1, 1, true, true, false},
+                    ItemCase {"close", 5, 1, 1, false, false, false},
+                    ItemCase {"separator_6", 6, 2, 2, false, true, false},
+                    ItemCase {"about", 7, 1, 1, false, true, true}),
+            [](const testing::TestParamInfo<ItemCase> &info) { return std::string {info.param.name}; });
+
+    TEST(RightClick, KilobytesReachTheStripWhileTheSetupWindowIsHidden)
+    {
+        Strip strip;
+        strip.running.toolkit.form("Main")->hide();
+        strip.running.toolkit.chooseMenuItem = [](const test::FakeToolkit::MenuCall &) { return chooseItem(1); };
+        strip.show1()->Text1.mouseUp(toolkit::MouseButton::Right, true);
+        EXPECT_TRUE(strip.main().units().Timer4.ticking());
+        strip.running.advance(10);
+        EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed C:\\ = 100,000  KB");
+        strip.running.advance(10);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
+        EXPECT_EQ(strip.main().Combo1.text(), "MegaBytes");
+        // The unit list follows at the next second.
+        strip.running.advance(1000);
+        EXPECT_EQ(strip.main().Combo1.text(), "KiloBytes");
+        EXPECT_FALSE(strip.running.toolkit.form("Main")->visible());
+    }
+
+    TEST(RightClick, CloseFromTheStripsOwnReleaseIsSafe)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect computed = strip.place();
+        readout::Show1 *show1 = strip.show1();
+        strip.running.toolkit.chooseMenuItem = [](const test::FakeToolkit::MenuCall &) { return chooseItem(5); };
+        show1->Text1.mouseUp(toolkit::MouseButton::Right, true);
+        // Unloaded, but not destroyed under its own release handler: that waits for the event loop.
+        EXPECT_EQ(strip.show1(), nullptr);
+        EXPECT_FALSE(strip.form()->visible());
+        EXPECT_FALSE(show1->Timer1.ticking());
+        strip.running.toolkit.runDeferred();
+        EXPECT_EQ(strip.form(), nullptr);
+        EXPECT_TRUE(strip.running.user.trayIconShown());
+        EXPECT_EQ(strip.running.toolkit.exitStatus, -1);
+
+        strip.running.program->showReadout();
+        ASSERT_NE(strip.show1(), nullptr);
+        EXPECT_EQ(strip.place(), computed);
+    }
+}

@@ -1,0 +1,103 @@
+// The plain case tables of the core, run without Qt: the number patterns with the free-space
+// line they end in, and the system report, both against the fake system.
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "about/system_report.h"
+#include "format_cases.h"
+#include "measure/free_space.h"
+#include "measure/number_format.h"
+#include "report_cases.h"
+#include "support/fake_system.h"
+
+using namespace vantrel;
+
+namespace
+{
+    const measure::Separators English {",", "."};
+    const measure::Separators German {".", ","};
+
+    // A test name GoogleTest accepts: the row's number and its name in letters and digits.
+    template<typename Row> std::string rowName(const testing::TestParamInfo<Row> &info)
+    {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char c : std::string {info.param.name})
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    }
+
+    class FormatTable : public testing::TestWithParam<test::FormatCase>
+    { };
+
+    TEST_P(FormatTable, PatternGivesTheFigureText)
+    {
+        const test::FormatCase &row = GetParam();
+        const measure::Unit unit = row.unit;
+        const std::uint64_t divisor = (unit == measure::Unit::Bytes) ? 1
+                : (unit == measure::Unit::KiloBytes)                 ? 1024
+                                                                     : 1048576;
+        for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
+        {
+            const std::string text = (unit == measure::Unit::MegaBytes)
+                    ? measure::formatDecimalPattern(row.freeBytes, divisor, separators)
+                    : measure::formatWholePattern(row.freeBytes, divisor, separators);
+            // The megabytes pattern writes a bare separator for figures below 1; the tick adds the "0".
+            std::string figure = expected;
+            if ((unit == measure::Unit::MegaBytes) && (figure.rfind("0" + separators.decimal, 0) == 0))
+                figure.erase(0, 1);
+            EXPECT_EQ(text, figure) << "decimal separator " << separators.decimal;
+        }
+    }
+
+    TEST_P(FormatTable, TickWritesTheLine)
+    {
+        const test::FormatCase &row = GetParam();
+        // The drive reports the count in 512-byte sectors where it can, else in single bytes;
+        // counts that fit neither way cannot come from GetDiskFreeSpaceA.
+        const bool sectors = (row.freeBytes % 512 == 0) && (row.freeBytes / 512 <= 0xFFFFFFFFULL);
+        if (!sectors && (row.freeBytes > 0xFFFFFFFFULL))
+            GTEST_SKIP() << "no cluster split of this count";
+        test::FakeDrive drive;
+        drive.sectorsPerCluster = 1;
+        drive.bytesPerSector = sectors ? 512 : 1;
+        drive.freeClusters = static_cast<std::uint32_t>(sectors ? row.freeBytes / 512 : row.freeBytes);
+        const measure::Unit unit = row.unit;
+        for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
+        {
+            test::FakeSystem system;
+            system.addDrive('c', drive);
+            const measure::Measurement result = measure::measureFreeSpace(unit, "c:", system, separators);
+            ASSERT_EQ(result.outcome, measure::Measurement::Outcome::Line);
+            EXPECT_EQ(result.line, std::string {"Free on Fixed C:\\ = "} + expected + measure::unitInfo(unit).suffix);
+        }
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, FormatTable, testing::ValuesIn(test::FormatCases), rowName<test::FormatCase>);
+
+    class ReportTable : public testing::TestWithParam<test::ReportCase>
+    { };
+
+    TEST_P(ReportTable, ReportReadsTheSystem)
+    {
+        const test::ReportCase &row = GetParam();
+        test::FakeSystem system;
+        system.version.dwPlatformId = row.platformId;
+        system.version.dwMajorVersion = row.majorVersion;
+        system.version.dwMinorVersion = row.minorVersion;
+        system.version.dwBuildNumber = row.buildNumber;
+        system.versionFails = row.versionFails;
+        system.metrics = {{winapi::SM_CLEANBOOT, row.cleanBoot}, {winapi::SM_DEBUG, row.debug},
+                {winapi::SM_SLOWMACHINE, row.slowMachine}};
+        EXPECT_EQ(about::buildSystemReport(system), row.report);
+        // One version call; the start-up mode is asked once per mode line, then the two warnings.
+        EXPECT_EQ(system.calls.getVersionEx, 1);
+        EXPECT_EQ(system.calls.getSystemMetrics, 5);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, ReportTable, testing::ValuesIn(test::ReportCases), rowName<test::ReportCase>);
+}

@@ -1,0 +1,279 @@
+// Real mounts in a private mount namespace: the process enters it before any thread exists
+// (a user namespace as well where it does not run as root), so the machine's own mounts are
+// never touched.
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "linux/mount_table.h"
+#include "linux/system_linux.h"
+#include "measure/free_space.h"
+#include "winapi/records.h"
+
+using namespace vantrel::linuxapi;
+using namespace vantrel::winapi;
+using vantrel::measure::Measurement;
+using vantrel::measure::Unit;
+
+namespace
+{
+    bool writeFile(const char *path, const std::string &text)
+    {
+        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        ::close(fd);
+        return written;
+    }
+
+    // Empty on success, else why the namespace could not be made.
+    QString enterPrivateMounts()
+    {
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (uid == 0)
+        {
+            if (::unshare(CLONE_NEWNS) != 0)
+                return QStringLiteral("no mount namespace: %1").arg(qt_error_string(errno));
+        }
+        else
+        {
+            if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+                return QStringLiteral("no user namespace: %1").arg(qt_error_string(errno));
+            if (!writeFile("/proc/self/setgroups", "deny")
+                    || !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1")
+                    || !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+                return QStringLiteral("user namespace not mapped");
+        }
+        if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            return QStringLiteral("mounts not private: %1").arg(qt_error_string(errno));
+        return {};
+    }
+
+    QString g_noNamespace;
+
+    QString text(const std::string &value)
+    {
+        return QString::fromStdString(value);
+    }
+
+    std::string encoded(const QString &path)
+    {
+        return QFile::encodeName(path).toStdString();
+    }
+}
+
+class TestLinuxMounts final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!g_noNamespace.isEmpty())
+            QSKIP(qPrintable(g_noNamespace));
+        QVERIFY(m_base.isValid());
+    }
+
+    void cleanup()
+    {
+        QVERIFY(QDir::setCurrent("/"));
+        for (auto it = m_mounted.rbegin(); it != m_mounted.rend(); ++it)
+            ::umount2(it->c_str(), MNT_DETACH);
+        m_mounted.clear();
+    }
+
+    void mountIsListedAndMeasured()
+    {
+        LinuxSystem system;
+        const std::string place = mountRamDisk("ram disk", "size=1m");
+        const std::string entry = entryOf(system, place);
+        QVERIFY2(!entry.empty(), "the new mount is listed without being asked to read again");
+        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_RAMDISK);
+
+        const Measurement measured = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
+        QCOMPARE(measured.outcome, Measurement::Outcome::Line);
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + place + " = 1. MB"));
+        QCOMPARE(encoded(QDir::currentPath()), place);
+        QCOMPARE(system.currentDrive(), entry.front());
+    }
+
+    void mountTableChangeIsSignalled()
+    {
+        MountInfoFile table;
+        QVERIFY(table.readIfChanged().has_value());
+        QVERIFY(!table.readIfChanged().has_value());
+        const std::string place = mountRamDisk("signalled", "size=64k");
+        const std::optional<std::string> changed = table.readIfChanged();
+        QVERIFY(changed.has_value());
+        QVERIFY(changed->find(place) != std::string::npos);
+        QVERIFY(!table.readIfChanged().has_value());
+    }
+
+    void unmountedWhileWatched_data()
+    {
+        QTest::addColumn<bool>("lazily");
+        QTest::newRow("lazily, while it is the current directory") << true;
+        QTest::newRow("its folder left behind") << false;
+    }
+
+    void unmountedWhileWatched()
+    {
+        QFETCH(bool, lazily);
+        LinuxSystem system;
+        const std::string place = mountRamDisk("stick", "size=1m");
+        const std::string entry = entryOf(system, place);
+        const char letter = entry.front();
+        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
+                Measurement::Outcome::Line);
+        const VisitRequest request {place, mountIdAt(place)};
+        QVERIFY(request.mountId != 0);
+
+        if (!lazily)
+            QVERIFY(QDir::setCurrent("/"));
+        QCOMPARE(::umount2(place.c_str(), lazily ? MNT_DETACH : 0), 0);
+        m_mounted.pop_back();
+        QVERIFY(QFile::exists(QString::fromStdString(place)));
+
+        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
+                Measurement::Outcome::Failed);
+        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_NO_ROOT_DIR);
+        QCOMPARE(entryOf(system, place, 0), std::string {});
+        QCOMPARE(entryOf(system, place, letter), entry);
+        // Where the mount table is not read in time, the visit itself finds the parent filesystem.
+        QVERIFY(!visitMountPoint(request).mounted);
+
+        mountRamDisk("stick", "size=2m");
+        const Measurement again = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
+        QCOMPARE(text(again.line), text("Free on RAM Disk " + place + " = 2. MB"));
+        QCOMPARE(entryOf(system, place, 0), entry);
+    }
+
+    void oddNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("spaces") << "my  disk"
+                                << "my  disk";
+        QTest::newRow("brackets") << "[x] ]"
+                                  << "[x] ]";
+        QTest::newRow("non-ASCII") << QString::fromUtf8("Über Straße") << QString::fromUtf8("Über Straße");
+        QTest::newRow("markup") << "<b>x</b>"
+                                << "<b>x</b>";
+        QTest::newRow("backslash") << "a\\b"
+                                   << "a\\b";
+        QTest::newRow("tab") << "a\tb"
+                             << "a\\011b";
+        QTest::newRow("newline") << "a\nb"
+                                 << "a\\012b";
+        QTest::newRow("4000 characters") << longName(4000) << longName(4000);
+    }
+
+    void oddNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        LinuxSystem system;
+        const std::string place = mountRamDisk(name, "size=1m");
+        const std::string shownPlace = encoded(m_base.path() + '/' + shown);
+        if (name.size() >= 4000)
+            QCOMPARE(place.size(), std::size_t {4000});
+        const std::string entry = entryOf(system, shownPlace);
+        QVERIFY(!entry.empty());
+        QCOMPARE(text(entry.substr(2)), text(" [" + shownPlace + "]"));
+        const Measurement measured = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + shownPlace + " = 1. MB"));
+        QCOMPARE(encoded(QDir::currentPath()), place);
+    }
+
+    void moreMountsThanLetters()
+    {
+        LinuxSystem system;
+        for (int i = 0; i < 30; ++i)
+            mountRamDisk(QStringLiteral("many/%1").arg(i), "size=64k");
+        const std::vector<std::string> entries = system.driveList(0);
+        QCOMPARE(entries.size(), std::size_t {24});
+        QCOMPARE(entries.front().substr(0, 2), std::string("c:"));
+        QCOMPARE(entries.back().substr(0, 2), std::string("z:"));
+        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::Bytes, entries.back(), system, {}).outcome,
+                Measurement::Outcome::Line);
+    }
+
+private:
+    // Mounts a tmpfs at the name below the test's folder; its path for the system calls.
+    std::string mountRamDisk(const QString &name, const char *options)
+    {
+        const QString path = m_base.path() + '/' + name;
+        if (!QDir().mkpath(path))
+            qFatal("cannot make %s", qPrintable(path));
+        const std::string place = encoded(path);
+        if (::mount("vantrel-test", place.c_str(), "tmpfs", 0, options) != 0)
+            qFatal("cannot mount %s: %s", place.c_str(), qPrintable(qt_error_string(errno)));
+        m_mounted.push_back(place);
+        return place;
+    }
+
+    static std::uint64_t mountIdAt(const std::string &place)
+    {
+        std::uint64_t id = 0;
+        for (const MountEntry &entry : parseMountInfo(MountInfoFile().readIfChanged().value_or("")))
+        {
+            if (entry.mountPoint == place)
+                id = entry.mountId;
+        }
+        return id;
+    }
+
+    // The drive list entry of the place, listed as the selected drive keeps it.
+    static std::string entryOf(LinuxSystem &system, const std::string &shownPlace, char keepListed = 0)
+    {
+        for (const std::string &entry : system.driveList(keepListed))
+        {
+            if (entry.substr(2) == " [" + shownPlace + "]")
+                return entry;
+        }
+        return {};
+    }
+
+    // A folder name of folders of at most 200 characters that makes the whole path
+    // exactly `length` long.
+    QString longName(int length) const
+    {
+        const int wanted = length - static_cast<int>(m_base.path().size()) - 1;
+        QString name;
+        while (name.size() < wanted)
+        {
+            if (!name.isEmpty())
+                name += '/';
+            name += QString(std::min<qsizetype>(200, wanted - name.size()), QLatin1Char('n'));
+        }
+        if (name.endsWith('/'))
+            name.back() = QLatin1Char('n');
+        return name;
+    }
+
+    QTemporaryDir m_base;
+    std::vector<std::string> m_mounted;
+};
+
+int main(int argc, char **argv)
+{
+    g_noNamespace = enterPrivateMounts();
+    QCoreApplication application(argc, argv);
+    TestLinuxMounts test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_linux_mounts.moc"

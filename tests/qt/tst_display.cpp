@@ -1,0 +1,60 @@
+#include <QTest>
+
+#include "qt/display.h"
+
+class TestDisplay final : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void platformChoice_data();
+    void platformChoice();
+};
+
+void TestDisplay::platformChoice_data()
+{
+    QTest::addColumn<QByteArray>("platform");
+    QTest::addColumn<QByteArray>("display");
+    QTest::addColumn<bool>("runs");
+    QTest::addColumn<QByteArray>("chosen");
+    QTest::newRow("no X display") << QByteArray() << QByteArray() << false << QByteArray("xcb");
+    QTest::newRow("Wayland without an X display")
+            << QByteArray("wayland") << QByteArray() << false << QByteArray("xcb");
+    QTest::newRow("an X display that does not answer")
+            << QByteArray() << QByteArray(":4711") << false << QByteArray("xcb");
+    QTest::newRow("a platform chosen by the user")
+            << QByteArray("offscreen") << QByteArray() << true << QByteArray("offscreen");
+}
+
+void TestDisplay::platformChoice()
+{
+    QFETCH(QByteArray, platform);
+    QFETCH(QByteArray, display);
+    QFETCH(bool, runs);
+    QFETCH(QByteArray, chosen);
+    const QByteArray savedPlatform = qgetenv("QT_QPA_PLATFORM");
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    const auto set = [](const char *name, const QByteArray &value) {
+        if (value.isEmpty())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    set("QT_QPA_PLATFORM", platform);
+    set("DISPLAY", display);
+    std::string message;
+    const bool result = vantrel::qt::choosePlatform(message);
+    const QByteArray afterwards = qgetenv("QT_QPA_PLATFORM");
+    set("QT_QPA_PLATFORM", savedPlatform);
+    set("DISPLAY", savedDisplay);
+
+    QCOMPARE(result, runs);
+    QCOMPARE(afterwards, chosen);
+    // Without a display the user is told why, in words, not by a crash.
+    QCOMPARE(message.empty(), runs);
+    if (!runs)
+        QVERIFY(QByteArray::fromStdString(message).contains("X"));
+}
+
+QTEST_GUILESS_MAIN(TestDisplay)
+#include "tst_display.moc"
