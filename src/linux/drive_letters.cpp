@@ -1,8 +1,8 @@
 #include "linux/drive_letters.h"
 
-#include <cctype>
 #include <utility>
 
+#include "winapi/drive_letter.h"
 #include "winapi/records.h"
 
 namespace vantrel::linuxapi
@@ -75,7 +75,7 @@ namespace vantrel::linuxapi
 
     std::vector<std::string> DriveLetters::entries(char selected) const
     {
-        selected = static_cast<char>(std::tolower(static_cast<unsigned char>(selected)));
+        selected = winapi::driveLetter(selected).value_or('\0');
         std::vector<std::string> list;
         for (const std::optional<LetterDrive> &drive : m_drives)
         {
@@ -107,9 +107,9 @@ namespace vantrel::linuxapi
 
     const LetterDrive *DriveLetters::drive(char letter) const
     {
-        const auto lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-        if ((lower < 'a') || (lower > 'z') || !m_drives[slot(lower)] || m_drives[slot(lower)]->mount.mountPoint.empty())
+        const std::optional<char> lower = winapi::driveLetter(letter);
+        if (!lower || !m_drives[slot(*lower)] || m_drives[slot(*lower)]->mount.mountPoint.empty())
             return nullptr;
-        return &*m_drives[slot(lower)];
+        return &*m_drives[slot(*lower)];
     }
 }

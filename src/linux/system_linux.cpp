@@ -1,23 +1,18 @@
 #include "linux/system_linux.h"
 
-#include <cctype>
 #include <limits>
 #include <utility>
 #include <vector>
 
 #include "linux/block_device.h"
 #include "linux/mount_table.h"
+#include "winapi/drive_letter.h"
 
 namespace vantrel::linuxapi
 {
     namespace
     {
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
-
-        char lower(char letter)
-        {
-            return static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
-        }
 
         LinuxSystemSources withDefaults(LinuxSystemSources sources)
         {
@@ -85,7 +80,7 @@ namespace vantrel::linuxapi
     {
         // Only the current drive is measured: by its root "\" or by its own letter.
         const bool currentRoot = (rootPath == nullptr) || (rootPath[0] == '\0') || (rootPath[0] == '\\')
-                || ((lower(rootPath[0]) == m_selected) && (rootPath[1] == ':'));
+                || ((winapi::driveLetter(rootPath[0]) == m_selected) && (rootPath[1] == ':'));
         if (!currentRoot || !m_visit || !m_visit->entered || !m_visit->figures)
             return 0;
         const VisitFigures &figures = *m_visit->figures;
@@ -150,7 +145,7 @@ namespace vantrel::linuxapi
 
     winapi::CallStatus LinuxSystem::changeDrive(char letter)
     {
-        letter = lower(letter);
+        letter = winapi::driveLetter(letter).value_or('\0');
         refreshMounts();
         // A visit that completed late counts only for the drive it was made for.
         const bool sameDrive = (letter == m_selected);
