@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing (Debian 12, through sudo when not root), builds in Release and runs
-# every test: the Qt Test suites through CTest, then the end-to-end scenarios on a virtual X
-# desktop. Exits non-zero when anything fails.
+# every test, in this order:
+#   1. the unit tests through CTest: the windows' behaviour on fakes (GoogleTest, no Qt), the
+#      Linux system layer and the Qt toolkit (Qt Test, offscreen);
+#   2. the end-to-end scenarios: the real program on a virtual X desktop (Xvfb, openbox,
+#      trayer), driven with xdotool and a screen reader's view; screenshots go to
+#      build/e2e-shots;
+#   3. the unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. the fuzz targets for a few seconds each;
+#   5. the Windows build of the core, its tests run under Wine (64-bit, and 32-bit where
+#      32-bit Wine is installed).
+# A failing stage does not stop the later ones. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 # shellcheck source=scripts/packages.sh
@@ -52,9 +61,7 @@ step "unit tests (AddressSanitizer, UBSan)" sanitized_tests
 # FUZZ_SECONDS runs them longer.
 fuzz_briefly() {
     local seconds=${FUZZ_SECONDS:-10} target corpus status=0
-    cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-        -DVANTREL_CORE_ONLY=ON -DVANTREL_FUZZ=ON -DVANTREL_BUILD_TESTS=OFF >/dev/null &&
-        cmake --build build/fuzz || return 1
+    cmake --preset fuzz >/dev/null && cmake --build --preset fuzz || return 1
     for target in fuzz_mount_table fuzz_number_format; do
         corpus="build/fuzz/corpus/$target"
         mkdir -p "$corpus"
@@ -71,7 +78,7 @@ fuzz_briefly() {
 }
 step "fuzz targets" fuzz_briefly
 
-# The plain C++ core cross-built for Windows, its tests run under Wine.
+# The toolkit-free core cross-built for Windows, its tests run under Wine.
 step "Windows core under Wine" tests/run_windows_tests.sh
 
 echo

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Qt-free core and its test runner for Windows with mingw-w64 and runs it under
+# Builds the toolkit-free core and its test runner for Windows with mingw-w64 and runs it under
 # Wine: 64-bit in build/win64; 32-bit in build/win32, where the i686 compiler is installed
 # (compiling it checks the 32-bit record layouts), run only where 32-bit Wine is installed.
 # Installs nothing: it needs mingw-w64, wine64 and googletest (Debian packages).
