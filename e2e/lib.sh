@@ -12,7 +12,7 @@ E2E_DIR="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 REPO_ROOT="$(cd "$E2E_DIR/.." && pwd)"
 # Absolute: the program starts in a directory of the scenario's choosing.
 VANTREL_BIN="$(realpath -m "${VANTREL_BIN:-$REPO_ROOT/build/release/vantrel}")"
-E2E_SHOTS="${E2E_SHOTS:-$REPO_ROOT/docs}"
+E2E_SHOTS="${E2E_SHOTS:-$REPO_ROOT/build/e2e-shots}"
 E2E_TIMEOUT_SCALE="${E2E_TIMEOUT_SCALE:-1}"
 E2E_NAME="$(basename "$0" .sh)"
 

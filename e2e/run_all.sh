@@ -6,7 +6,8 @@
 #   e2e/run_all.sh strip menus     only the scenarios whose names contain these words
 #
 # Environment: VANTREL_BIN (default build/release/vantrel), E2E_TIMEOUT_SCALE (stretches
-# every wait, e.g. 4 for a sanitizer build), E2E_SHOTS (where screenshots go, default docs/),
+# every wait, e.g. 4 for a sanitizer build), E2E_SHOTS (where screenshots go, default build/e2e-shots;
+# scripts/refresh-screenshots.sh writes the README's into docs/),
 # E2E_SCENARIO_TIMEOUT (seconds one scenario may take, default 300).
 set -uo pipefail
 

@@ -9,7 +9,7 @@ source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../lib_desktop.sh"
 e2e_begin "$@"
 desktop_start 1280x960x24
-E2E_SHOTS="${E2E_HIDPI_SHOTS:-/tmp/vantrel-hidpi}"
+E2E_SHOTS="${E2E_HIDPI_SHOTS:-$REPO_ROOT/build/e2e-shots/hidpi}"
 
 mount_point=$(mount_tmpfs 1m)
 megabytes="Free on RAM Disk $mount_point = 1. MB"
