@@ -15,49 +15,52 @@
 #include "drawings.h"
 #include "monogram.h"
 
-namespace {
-
-using namespace vantrel::resgen;
-
-bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+namespace
 {
-    QFile file(folder.filePath(name));
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(file.fileName()));
-        return false;
+
+    using namespace vantrel::resgen;
+
+    bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::WriteOnly)
+                || file.write(bytes) != bytes.size())
+        {
+            std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+        return true;
     }
-    return true;
-}
 
-bool writePng(const QDir &folder, const QString &name, const QImage &image)
-{
-    const QString path = folder.filePath(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG")) {
-        std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(path));
-        return false;
+    bool writePng(const QDir &folder, const QString &name, const QImage &image)
+    {
+        const QString path = folder.filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG"))
+        {
+            std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
     }
-    return true;
-}
 
-// A picture stored as a 24-bit bitmap, with its double-resolution twin as PNG.
-bool writeBitmapPair(const QDir &folder, const QString &stem, QImage (*draw)(int))
-{
-    return writeFile(folder, stem + QStringLiteral(".bmp"), encodeBmp24(draw(1)))
-        && writePng(folder, stem + QStringLiteral("@2x.png"), draw(2));
-}
+    // A picture stored as a 24-bit bitmap, with its double-resolution twin as PNG.
+    bool writeBitmapPair(const QDir &folder, const QString &stem, QImage (*draw)(int))
+    {
+        return writeFile(folder, stem + QStringLiteral(".bmp"), encodeBmp24(draw(1)))
+                && writePng(folder, stem + QStringLiteral("@2x.png"), draw(2));
+    }
 
-QImage whiteBar(int scale)
-{
-    return drawBar(QColor(255, 255, 255), QColor(18, 18, 18), scale);
-}
+    QImage whiteBar(int scale)
+    {
+        return drawBar(QColor(255, 255, 255), QColor(18, 18, 18), scale);
+    }
 
-QImage blueBar(int scale)
-{
-    return drawBar(QColor(54, 119, 252), QColor(7, 11, 18), scale);
-}
+    QImage blueBar(int scale)
+    {
+        return drawBar(QColor(54, 119, 252), QColor(7, 11, 18), scale);
+    }
 
-} // namespace
+}
 
 int main(int argc, char *argv[])
 {
@@ -66,7 +69,8 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
+    if (args.size() != 2)
+    {
         std::fprintf(stderr, "usage: vantrel_resgen <output-dir>\n");
         return 2;
     }
@@ -74,19 +78,18 @@ int main(int argc, char *argv[])
 
     const PalettedIcon icon = palettedMonogram(32);
     bool ok = writeFile(folder, QStringLiteral("vantrel.ico"), encodeIco16(icon))
-        && writePng(folder, QStringLiteral("icon32.png"), icon.toImage())
-        && writePng(folder, QStringLiteral("icon32@2x.png"), drawMonogram(64))
-        && writeBitmapPair(folder, QStringLiteral("white_bar"), whiteBar)
-        && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)
-        && writeBitmapPair(folder, QStringLiteral("logo"), drawLogo)
-        && writeBitmapPair(folder, QStringLiteral("photo"), drawPhoto);
+            && writePng(folder, QStringLiteral("icon32.png"), icon.toImage())
+            && writePng(folder, QStringLiteral("icon32@2x.png"), drawMonogram(64))
+            && writeBitmapPair(folder, QStringLiteral("white_bar"), whiteBar)
+            && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)
+            && writeBitmapPair(folder, QStringLiteral("logo"), drawLogo)
+            && writeBitmapPair(folder, QStringLiteral("photo"), drawPhoto);
 
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    {
         const QString name = QStringLiteral("icons/hicolor/%1x%1/apps/vantrel.png").arg(size);
         ok = ok && writePng(folder, name, drawMonogram(size));
     }
-    ok = ok
-        && writeFile(folder, QStringLiteral("icons/hicolor/scalable/apps/vantrel.svg"),
-                     monogramSvg().toUtf8());
+    ok = ok && writeFile(folder, QStringLiteral("icons/hicolor/scalable/apps/vantrel.svg"), monogramSvg().toUtf8());
     return ok ? 0 : 1;
 }
