@@ -11,7 +11,6 @@
 #include <QString>
 #include <QStringList>
 
-#include "bitmap_files.h"
 #include "drawings.h"
 #include "monogram.h"
 
@@ -32,10 +31,11 @@ namespace
         return true;
     }
 
-    bool writePng(const QDir &folder, const QString &name, const QImage &image)
+    // Writes a picture in the file format FORMAT names ("PNG", "BMP"), making its folder.
+    bool writePicture(const QDir &folder, const QString &name, const QImage &image, const char *format)
     {
         const QString path = folder.filePath(name);
-        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG"))
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, format))
         {
             std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(path));
             return false;
@@ -43,10 +43,15 @@ namespace
         return true;
     }
 
+    bool writePng(const QDir &folder, const QString &name, const QImage &image)
+    {
+        return writePicture(folder, name, image, "PNG");
+    }
+
     // A picture stored as a 24-bit bitmap, with its double-resolution twin as PNG.
     bool writeBitmapPair(const QDir &folder, const QString &stem, QImage (*draw)(int))
     {
-        return writeFile(folder, stem + QStringLiteral(".bmp"), encodeBmp24(draw(1)))
+        return writePicture(folder, stem + QStringLiteral(".bmp"), draw(1), "BMP")
                 && writePng(folder, stem + QStringLiteral("@2x.png"), draw(2));
     }
 
@@ -76,9 +81,7 @@ int main(int argc, char *argv[])
     }
     const QDir folder(QDir(args.at(1)).absolutePath());
 
-    const PalettedIcon icon = palettedMonogram(32);
-    bool ok = writeFile(folder, QStringLiteral("vantrel.ico"), encodeIco16(icon))
-            && writePng(folder, QStringLiteral("icon32.png"), icon.toImage())
+    bool ok = writePng(folder, QStringLiteral("icon32.png"), palettedMonogram(32))
             && writePng(folder, QStringLiteral("icon32@2x.png"), drawMonogram(64))
             && writeBitmapPair(folder, QStringLiteral("white_bar"), whiteBar)
             && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)

@@ -161,29 +161,25 @@ namespace vantrel::resgen
         return image.convertToFormat(QImage::Format_ARGB32);
     }
 
-    PalettedIcon palettedMonogram(int size)
+    QImage palettedMonogram(int size)
     {
         // Drawn four times larger and reduced, so the colours of the rim-to-core edge
         // come out as in-between shades.
         const QImage fine = drawMonogram(size * 4).scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         const QImage smooth = drawMonogram(size);
 
-        PalettedIcon icon;
-        icon.size = size;
-        // Entry 0 is black, the colour under the mask; 1..15 run from the rim to the core.
-        icon.palette[0] = qRgb(0, 0, 0);
-        for (int i = 1; i < 16; ++i)
+        // Fifteen colours from the rim to the core.
+        std::array<QRgb, 15> palette {};
+        for (std::size_t i = 0; i < palette.size(); ++i)
         {
-            const double t = (i - 1) / 14.0;
-            icon.palette[static_cast<std::size_t>(i)] =
-                    qRgb(static_cast<int>(std::lround(kRim.red() + (kCore.red() - kRim.red()) * t)),
-                            static_cast<int>(std::lround(kRim.green() + (kCore.green() - kRim.green()) * t)),
-                            static_cast<int>(std::lround(kRim.blue() + (kCore.blue() - kRim.blue()) * t)));
+            const double t = static_cast<double>(i) / static_cast<double>(palette.size() - 1);
+            palette[i] = qRgb(static_cast<int>(std::lround(kRim.red() + (kCore.red() - kRim.red()) * t)),
+                    static_cast<int>(std::lround(kRim.green() + (kCore.green() - kRim.green()) * t)),
+                    static_cast<int>(std::lround(kRim.blue() + (kCore.blue() - kRim.blue()) * t)));
         }
 
-        const auto pixels = static_cast<std::size_t>(size * size);
-        icon.index.assign(pixels, 0);
-        icon.transparent.assign(pixels, true);
+        QImage image(size, size, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
         for (int y = 0; y < size; ++y)
         {
             for (int x = 0; x < size; ++x)
@@ -194,14 +190,12 @@ namespace vantrel::resgen
                     continue;
                 const QColor seen = QColor::fromRgba(fine.pixel(x, y));
                 const QRgb wanted = seen.alpha() > 0 ? seen.rgb() : kRim.rgb();
-                const auto best = std::min_element(icon.palette.begin() + 1, icon.palette.end(),
+                const QRgb best = *std::min_element(palette.begin(), palette.end(),
                         [&](QRgb a, QRgb b) { return distance2(a, wanted) < distance2(b, wanted); });
-                const auto at = static_cast<std::size_t>(y * size + x);
-                icon.index[at] = static_cast<std::uint8_t>(best - icon.palette.begin());
-                icon.transparent[at] = false;
+                image.setPixel(x, y, best | 0xFF000000u);
             }
         }
-        return icon;
+        return image;
     }
 
     QString monogramSvg()

@@ -3,8 +3,6 @@
 #include <QImage>
 #include <QString>
 
-#include "bitmap_files.h"
-
 namespace vantrel::resgen
 {
 
@@ -14,8 +12,8 @@ namespace vantrel::resgen
     // The smooth picture at any size, with soft edges.
     [[nodiscard]] QImage drawMonogram(int size);
 
-    // The 16-colour picture with a one-bit mask, as the icon file holds it.
-    [[nodiscard]] PalettedIcon palettedMonogram(int size);
+    // The picture in at most 16 colours, each pixel either clear or opaque.
+    [[nodiscard]] QImage palettedMonogram(int size);
 
     // The same drawing as a scalable vector picture.
     [[nodiscard]] QString monogramSvg();
