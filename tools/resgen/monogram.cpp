@@ -59,7 +59,7 @@ namespace vantrel::resgen
             auto next = [&] { return tokens.at(at++).toDouble(); };
             while (at < tokens.size())
             {
-                const QString command = tokens.at(at++);
+                const QString &command = tokens.at(at++);
                 if (command == QLatin1String("M"))
                 {
                     const double x = next();
