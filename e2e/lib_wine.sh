@@ -219,10 +219,11 @@ wine_start_in() {
     WINE_EXE_NAME=$(basename "$exe")
     local log
     log="$E2E_WORK/wine-${WINE_EXE_NAME%.*}.log"
+    # Windows programs end their lines with CR LF: the log gets plain LF lines.
     (
         cd "$directory" || exit 127
         exec "$WINE_LOADER" "$exe" "$@"
-    ) >>"$log" 2> >(grep --line-buffered -v '^wine: Read access denied for device' >>"$log") &
+    ) > >(sed -u 's/\r$//' >>"$log") 2> >(grep --line-buffered -v '^wine: Read access denied for device' >>"$log") &
     VT_PID=$!
     # shellcheck disable=SC2034  # read by lib.sh's vantrel_wait_exit
     VT_STATUS=""
@@ -230,9 +231,11 @@ wine_start_in() {
 }
 
 # wine_run EXE [ARGS...]: runs a helper program (reg, a probe) to its end in the prefix and
-# prints its output; returns its exit status.
+# prints its output with plain LF line ends; returns its exit status.
 wine_run() {
-    "$WINE_LOADER" "$@" 2> >(grep -v '^wine: Read access denied for device' >>"$E2E_WORK/wine-run.log")
+    "$WINE_LOADER" "$@" 2> >(grep -v '^wine: Read access denied for device' >>"$E2E_WORK/wine-run.log") |
+        tr -d '\r'
+    return "${PIPESTATUS[0]}"
 }
 
 # wine_stop: ends every Wine process of the prefix (the program, explorer.exe and Wine's
