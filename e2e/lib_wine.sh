@@ -478,23 +478,50 @@ wine_answer_box() {
 # ---------------------------------------------------------------------------------------
 # Drive letters
 
-# wine_drive_letter LETTER FOLDER [TYPE]: maps the drive letter (m or m:) to the folder; TYPE
-# sets what GetDriveTypeA answers (hd, network, cdrom, floppy, ramdisk); without it Wine
-# works the type out from the folder's filesystem. A running program sees the letter at once.
-wine_drive_letter() {
-    local letter
-    letter=$(wine_letter "$1") || return 1
-    ln -sfn "$2" "$WINEPREFIX/dosdevices/$letter:" || return 1
-    if [[ -n "${3:-}" ]]; then
-        wine_run reg add 'HKLM\Software\Wine\Drives' /v "$letter:" /t REG_SZ /d "$3" /f >/dev/null
+WINE_DRIVE_SOURCE="$E2E_DIR/wine/wine_drive.c"
+
+# wine_drive_tool: builds the mount manager client for the prefix's width (when it is missing
+# or older than its source) and prints its path.
+wine_drive_tool() {
+    local triple=x86_64-w64-mingw32 tool="$REPO_ROOT/build/e2e/wine_drive-$WINE_ARCH.exe"
+    [[ "$WINE_ARCH" == win32 ]] && triple=i686-w64-mingw32
+    if [[ ! -x "$tool" || "$tool" -ot "$WINE_DRIVE_SOURCE" ]]; then
+        mkdir -p "$(dirname "$tool")" &&
+            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "$WINE_DRIVE_SOURCE" -o "$tool" ||
+            return 1
     fi
+    echo "$tool"
 }
 
-# wine_drive_remove LETTER: takes the letter away again.
-wine_drive_remove() {
-    local letter
+# wine_drive_letter LETTER FOLDER [TYPE]: maps the drive letter (m, m: or M:\) to the folder
+# through Wine's mount manager, as winecfg does, so that running programs see the letter in
+# their drive list at once. TYPE is what GetDriveTypeA answers: fixed (default), removable,
+# network, cdrom or ramdisk. A letter whose folder is deleted stays in the drive list, its
+# type turns to "no root folder" and its free-space calls fail with ERROR_PATH_NOT_FOUND.
+wine_drive_letter() {
+    local letter type tool
     letter=$(wine_letter "$1") || return 1
-    rm -f "$WINEPREFIX/dosdevices/$letter:"
+    case "${3:-fixed}" in
+    removable) type=2 ;;
+    fixed) type=3 ;;
+    network) type=4 ;;
+    cdrom) type=5 ;;
+    ramdisk) type=6 ;;
+    *)
+        echo "# unknown drive type: $3" >&2
+        return 1
+        ;;
+    esac
+    tool=$(wine_drive_tool) || return 1
+    wine_run "$tool" "$letter" "$type" "$(realpath -m "$2")"
+}
+
+# wine_drive_remove LETTER: takes the letter away again (also from the drive list).
+wine_drive_remove() {
+    local letter tool
+    letter=$(wine_letter "$1") || return 1
+    tool=$(wine_drive_tool) || return 1
+    wine_run "$tool" "$letter" 1
 }
 
 # "m" for "M", "m:" or "M:\".
