@@ -18,6 +18,10 @@ VANTREL_TEST_PACKAGES=(
     python3 python3-pyatspi libfuse3-dev fuse3 util-linux locales time
 )
 
+# The benchmarks (bench/run.sh): system call tracing and the XTEST headers of the harness's
+# X probe.
+VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev)
+
 # Building the Debian package with dpkg-buildpackage (debhelper; build-essential, which
 # dpkg-checkbuilddeps asks for) and checking it: lintian, file, the desktop entry, the
 # AppStream metainfo and the man page. The package needs no root to build, so no fakeroot.
