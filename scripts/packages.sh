@@ -28,6 +28,9 @@ VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 # The Windows build of the core and its tests under Wine.
 VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 googletest)
 
+# scripts/chroot-check.sh: making a minimal Debian 12 to run the tests in.
+VANTREL_CHROOT_PACKAGES=(debootstrap)
+
 # Runs a command as root: directly when we are root, else through sudo.
 vantrel_as_root() {
     if [[ "$(id -u)" -eq 0 ]]; then
