@@ -40,6 +40,9 @@ VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 fonts-wine googletest)
 # vantrel_install_i386_packages adds to dpkg first.
 VANTREL_WINDOWS_I386_PACKAGES=(wine32:i386)
 
+# scripts/chroot-check.sh: making a minimal Debian 12 to run the tests in.
+VANTREL_CHROOT_PACKAGES=(debootstrap)
+
 # Runs a command as root: directly when we are root, else through sudo.
 vantrel_as_root() {
     if [[ "$(id -u)" -eq 0 ]]; then
