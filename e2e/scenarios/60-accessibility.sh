@@ -73,7 +73,7 @@ sleep 0.3
 a11y_snapshot
 check "the logo is named" a11y_says "$about" image "logo"
 check "the photograph is named" a11y_says "$about" image "photograph"
-check "the distribution notice reads as its label's name" a11y_says "$about" label "freeware"
+check "the distribution notice reads as its label's name" a11y_says "$about" label "MIT licence"
 check "the maker's notice reads as its label's name" a11y_says "$about" label "copyright"
 check "the \"OK\" label is named" a11y_is "$about" label "$A11Y_NAME" "OK"
 check "the OK button is named \"OK\"" a11y_is "$about" "push button" "$A11Y_NAME" "OK"
@@ -91,6 +91,13 @@ check_eq "no control of the About window is called by its design name" "" "$desi
 answer_box "About Vantrel!" Return
 check "after Enter the report is readable as the \"System report\" label's description" \
     wait_until 3 a11y_describes "$about" label "System report"
+
+# Escape closes the About window as its OK button does; the program runs on.
+about_id=$(find_window_titled "About Vantrel!")
+xdotool windowactivate --sync "$about_id" >/dev/null 2>&1
+key Escape
+check "Escape closes the About window" wait_until 3 no_window_titled "About Vantrel!"
+check "the program runs on after Escape" vantrel_running
 
 kill -TERM "$VT_PID"
 vantrel_wait_exit 10
