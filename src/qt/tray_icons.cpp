@@ -1,0 +1,169 @@
+#include "qt/tray_icons.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QSystemTrayIcon>
+#include <QWidget>
+
+#include "qt/pictures.h"
+#include "qt/qt_toolkit.h"
+
+namespace vantrel::qt
+{
+    namespace
+    {
+        std::uint64_t keyOf(const winapi::NOTIFYICONDATA &data)
+        {
+            return (std::uint64_t {data.hWnd} << 32U) | data.uID;
+        }
+
+        // The record's tip up to its NUL.
+        QString tipText(const winapi::NOTIFYICONDATA &data)
+        {
+            const auto *end = std::find(std::begin(data.szTip), std::end(data.szTip), '\0');
+            return QString::fromLocal8Bit(data.szTip, static_cast<qsizetype>(end - std::begin(data.szTip)));
+        }
+
+        // The mouse message of a press, release or double-click of a button, or 0.
+        std::int32_t mouseCode(QEvent::Type type, Qt::MouseButton button)
+        {
+            int first = 0;
+            switch (button)
+            {
+            case Qt::LeftButton:
+                first = winapi::WM_LBUTTONDOWN;
+                break;
+            case Qt::RightButton:
+                first = winapi::WM_RBUTTONDOWN;
+                break;
+            case Qt::MiddleButton:
+                first = winapi::WM_MBUTTONDOWN;
+                break;
+            default:
+                return 0;
+            }
+            switch (type)
+            {
+            case QEvent::MouseButtonPress:
+                return first;
+            case QEvent::MouseButtonRelease:
+                return first + 1;
+            case QEvent::MouseButtonDblClick:
+                return first + 2;
+            default:
+                return 0;
+            }
+        }
+    }
+
+    TrayIcons::TrayIcons(QtToolkit &toolkit)
+        : m_toolkit {toolkit}
+    { }
+
+    TrayIcons::~TrayIcons() = default;
+
+    std::int32_t TrayIcons::add(const winapi::NOTIFYICONDATA &data)
+    {
+        const std::uint64_t key = keyOf(data);
+        if (m_entries.contains(key))
+            return 0;
+        Entry &entry = m_entries[key];
+        entry.window = data.hWnd;
+        entry.callbackMessage = ((data.uFlags & winapi::NIF_MESSAGE) != 0) ? data.uCallbackMessage : 0;
+        entry.programIcon = ((data.uFlags & winapi::NIF_ICON) != 0) && (data.hIcon == m_toolkit.programIconHandle());
+        if ((data.uFlags & winapi::NIF_TIP) != 0)
+            entry.tip = tipText(data);
+        showXEmbed(entry);
+        return 1;
+    }
+
+    // The notifications reach the behaviour from the event loop, so no Qt tray handler is on
+    // the stack here: the icon can go at once, and does not linger in the panel.
+    std::int32_t TrayIcons::remove(const winapi::NOTIFYICONDATA &data)
+    {
+        return (m_entries.erase(keyOf(data)) > 0) ? 1 : 0;
+    }
+
+    void TrayIcons::showXEmbed(Entry &entry)
+    {
+        if (!m_filtering)
+        {
+            // Qt's XEmbed widget comes and goes with the panel; the application sees its events.
+            m_filtering = true;
+            qApp->installEventFilter(this);
+        }
+        entry.xembed = std::make_unique<QSystemTrayIcon>();
+        if (entry.programIcon)
+            entry.xembed->setIcon(programIcon());
+        entry.xembed->setToolTip(entry.tip);
+        entry.xembed->show();
+    }
+
+    std::optional<std::uint64_t> TrayIcons::xembedKeyOf(const QObject *widget) const
+    {
+        if (widget->objectName() != QLatin1String("QSystemTrayIconSys"))
+            return std::nullopt;
+        // Qt's widget carries its icon's tip; with a single icon that icon is the one.
+        std::optional<std::uint64_t> only;
+        int icons = 0;
+        for (const auto &[key, entry] : m_entries)
+        {
+            if (!entry.xembed)
+                continue;
+            ++icons;
+            only = key;
+            if (static_cast<const QWidget *>(widget)->toolTip() == entry.tip)
+                return key;
+        }
+        return (icons == 1) ? only : std::nullopt;
+    }
+
+    bool TrayIcons::eventFilter(QObject *watched, QEvent *event)
+    {
+        QEvent::Type type = event->type();
+        if ((type != QEvent::MouseButtonPress) && (type != QEvent::MouseButtonRelease)
+                && (type != QEvent::MouseButtonDblClick))
+            return false;
+        if (!watched->isWidgetType())
+            return false;
+        const std::optional<std::uint64_t> key = xembedKeyOf(watched);
+        if (!key)
+        {
+            // A press elsewhere, such as the one that closes an open menu.
+            if (type != QEvent::MouseButtonRelease)
+                m_lastPressOn = nullptr;
+            return false;
+        }
+        // The click that closed a menu went to the menu: the next press on the icon is a
+        // first click, even where Qt counts it as the second of a double-click.
+        if ((type == QEvent::MouseButtonDblClick) && (m_lastPressOn != watched))
+            type = QEvent::MouseButtonPress;
+        if (type != QEvent::MouseButtonRelease)
+            m_lastPressOn = watched;
+        const std::int32_t code = mouseCode(type, static_cast<QMouseEvent *>(event)->button());
+        if (code != 0)
+            post(*key, code);
+        // Qt's own handling (its activated signal, which nothing takes) goes on as usual.
+        return false;
+    }
+
+    void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    {
+        QMetaObject::invokeMethod(
+                this, [this, key, code, place] { deliver(key, code, place); }, Qt::QueuedConnection);
+    }
+
+    void TrayIcons::deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    {
+        const auto entry = m_entries.find(key);
+        if ((entry == m_entries.end()) || (entry->second.callbackMessage == 0))
+            return;
+        m_toolkit.setPopupPlace(place);
+        m_toolkit.sendMessage(entry->second.window, entry->second.callbackMessage, code);
+        m_toolkit.setPopupPlace(std::nullopt);
+    }
+}
