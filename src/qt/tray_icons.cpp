@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <iterator>
 
+#include <cstdio>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusServiceWatcher>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
 #include "qt/pictures.h"
 #include "qt/qt_toolkit.h"
+#include "qt/status_notifier_item.h"
 
 namespace vantrel::qt
 {
@@ -26,6 +35,27 @@ namespace vantrel::qt
         {
             const auto *end = std::find(std::begin(data.szTip), std::end(data.szTip), '\0');
             return QString::fromLocal8Bit(data.szTip, static_cast<qsizetype>(end - std::begin(data.szTip)));
+        }
+
+        const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+        std::int64_t monotonicMs()
+        {
+            static const QElapsedTimer clock = [] {
+                QElapsedTimer started;
+                started.start();
+                return started;
+            }();
+            return clock.elapsed();
+        }
+
+        // A place a status-notifier host gave, in the device pixels of the screen, in the
+        // toolkit's pixels.
+        QPoint fromHostPixels(QPoint place)
+        {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const qreal ratio = (screen == nullptr) ? 1.0 : screen->devicePixelRatio();
+            return (ratio > 0) ? (QPointF(place) / ratio).toPoint() : place;
         }
 
         // The mouse message of a press, release or double-click of a button, or 0.
@@ -62,7 +92,16 @@ namespace vantrel::qt
 
     TrayIcons::TrayIcons(QtToolkit &toolkit)
         : m_toolkit {toolkit}
-    { }
+    {
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (!bus.isConnected() || (bus.interface() == nullptr))
+            return;
+        m_watcher =
+                std::make_unique<QDBusServiceWatcher>(WatcherService, bus, QDBusServiceWatcher::WatchForOwnerChange);
+        QObject::connect(m_watcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+                [this](const QString &, const QString &, const QString &newOwner) { watcherOwnerChanged(newOwner); });
+        m_watcherPresent = bus.interface()->isServiceRegistered(WatcherService);
+    }
 
     TrayIcons::~TrayIcons() = default;
 
@@ -77,7 +116,7 @@ namespace vantrel::qt
         entry.programIcon = ((data.uFlags & winapi::NIF_ICON) != 0) && (data.hIcon == m_toolkit.programIconHandle());
         if ((data.uFlags & winapi::NIF_TIP) != 0)
             entry.tip = tipText(data);
-        showXEmbed(entry);
+        show(key, entry);
         return 1;
     }
 
@@ -88,8 +127,17 @@ namespace vantrel::qt
         return (m_entries.erase(keyOf(data)) > 0) ? 1 : 0;
     }
 
+    void TrayIcons::show(std::uint64_t key, Entry &entry)
+    {
+        if (!m_watcherPresent || !showItem(key, entry))
+            showXEmbed(entry);
+    }
+
     void TrayIcons::showXEmbed(Entry &entry)
     {
+        entry.item.reset();
+        if (entry.xembed)
+            return;
         if (!m_filtering)
         {
             // Qt's XEmbed widget comes and goes with the panel; the application sees its events.
@@ -101,6 +149,70 @@ namespace vantrel::qt
             entry.xembed->setIcon(programIcon());
         entry.xembed->setToolTip(entry.tip);
         entry.xembed->show();
+    }
+
+    bool TrayIcons::showItem(std::uint64_t key, Entry &entry)
+    {
+        StatusNotifierItem::Callbacks callbacks;
+        callbacks.onActivate = [this, key] {
+            const auto found = m_entries.find(key);
+            if (found == m_entries.end())
+                return;
+            const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+            for (const std::int32_t code : found->second.activation.activate(monotonicMs(), interval))
+                post(key, code);
+        };
+        callbacks.onContextMenu = [this, key](QPoint place) {
+            const auto found = m_entries.find(key);
+            if (found == m_entries.end())
+                return;
+            found->second.activation.interrupt();
+            post(key, winapi::WM_RBUTTONDOWN);
+            post(key, winapi::WM_RBUTTONUP, fromHostPixels(place));
+        };
+        // Not from inside the D-Bus reply's handler: the item goes from the event loop.
+        callbacks.onRefused = [this, key](const QString &why) {
+            QMetaObject::invokeMethod(
+                    this, [this, key, why] { itemRefused(key, why); }, Qt::QueuedConnection);
+        };
+        auto item = std::make_unique<StatusNotifierItem>(
+                entry.tip, entry.programIcon ? programIcon() : QIcon(), std::move(callbacks));
+        QString why;
+        if (!item->registerWithWatcher(why))
+        {
+            std::fprintf(stderr,
+                    "vantrel: the tray icon cannot be offered on the session bus (%s); "
+                    "using the X11 notification area.\n",
+                    qPrintable(why));
+            return false;
+        }
+        entry.xembed.reset();
+        entry.item = std::move(item);
+        return true;
+    }
+
+    void TrayIcons::itemRefused(std::uint64_t key, const QString &why)
+    {
+        const auto found = m_entries.find(key);
+        if ((found == m_entries.end()) || !found->second.item)
+            return;
+        std::fprintf(stderr,
+                "vantrel: the status-notifier watcher did not take the tray icon (%s); "
+                "using the X11 notification area.\n",
+                qPrintable(why));
+        showXEmbed(found->second);
+    }
+
+    // A new watcher knows no items: each icon registers afresh; with none, the icons go back
+    // to the X11 notification area.
+    void TrayIcons::watcherOwnerChanged(const QString &newOwner)
+    {
+        m_watcherPresent = !newOwner.isEmpty();
+        for (auto &[key, entry] : m_entries)
+        {
+            entry.item.reset();
+            show(key, entry);
+        }
     }
 
     std::optional<std::uint64_t> TrayIcons::xembedKeyOf(const QObject *widget) const
