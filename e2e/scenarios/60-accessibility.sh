@@ -103,6 +103,8 @@ if centre=$(a11y_centre_of "$about" label "$A11Y_NAME" "^OK$"); then
     pointer_to $centre
     check "over the \"OK\" label the OK button is reported as showing" \
         wait_until 3 ok_button_showing
+else
+    fail "the \"OK\" label has a place on screen"
 fi
 unnamed=$(a11y_unnamed "$about")
 check_eq "every control of the About window has a name" "" "$unnamed"
