@@ -44,17 +44,14 @@ sni_call() {
         "org.kde.StatusNotifierItem.$1" "int32:$2" "int32:$3" >/dev/null
 }
 
-# The place of the open pop-up, "X Y".
-popup_place() {
-    local id
-    id=$(popup_windows | head -n 1) && [[ -n "$id" ]] || return 1
-    window_geometry "$id" | awk '{ print $1, $2 }'
-}
-
+# popup_near X Y: an open pop-up of the program has its top left corner there.
 popup_near() {
-    local x y
-    read -r x y <<<"$(popup_place)" || return 1
-    within 2 "$x" "$1" && within 2 "$y" "$2"
+    local id x y
+    for id in $(popup_windows); do
+        read -r x y _ <<<"$(window_geometry "$id")" || continue
+        within 2 "$x" "$1" && within 2 "$y" "$2" && return 0
+    done
+    return 1
 }
 
 vantrel_start "$mount_point"
@@ -84,9 +81,10 @@ pause_for "$(scaled 1.5)"
 check_eq "a single activation shows no box" 0 "$(count_windows_titled "Vantrel")"
 
 # ContextMenu(x, y): the tray menu at that place; the item answers while the menu is open.
+# The pointer waits in a corner, where it shows no tooltip that could pass for a menu.
+pointer_to 1010 750
 check "the item answers ContextMenu" sni_call ContextMenu 300 200
-check "the tray menu opens" wait_until 3 menu_open
-check "at the place the host gave" popup_near 300 200
+check "the tray menu opens at the place the host gave" wait_until 3 popup_near 300 200
 check "the item answers the host while the menu is open" sni_call ContextMenu 500 400
 key Escape
 check "Escape closes the menu" wait_until 3 menu_closed
@@ -103,7 +101,8 @@ service=$(sni_service)
 
 # "Quit" from the host's menu request removes the item.
 sni_call ContextMenu 300 200
-if check "the tray menu opens again" wait_until 3 menu_open; then
+if check "the tray menu opens again" wait_until 3 popup_near 300 200; then
+    pause_for 0.3
     key Up
     key Return
 fi

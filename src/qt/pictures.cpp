@@ -47,7 +47,7 @@ namespace vantrel::qt
         const QString stem = stemOf(picture);
         if (stem.isEmpty())
             return {};
-        const QPixmap plain = readPicture(stem + QStringLiteral(".bmp"), "bmp");
+        QPixmap plain = readPicture(stem + QStringLiteral(".bmp"), "bmp");
         if (ratio <= 1.0)
             return plain;
         QPixmap sharp = readPicture(stem + QStringLiteral("@2x.png"), "png");

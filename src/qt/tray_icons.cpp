@@ -170,11 +170,7 @@ namespace vantrel::qt
             post(key, winapi::WM_RBUTTONDOWN);
             post(key, winapi::WM_RBUTTONUP, fromHostPixels(place));
         };
-        // Not from inside the D-Bus reply's handler: the item goes from the event loop.
-        callbacks.onRefused = [this, key](const QString &why) {
-            QMetaObject::invokeMethod(
-                    this, [this, key, why] { itemRefused(key, why); }, Qt::QueuedConnection);
-        };
+        callbacks.onRefused = [this, key](const QString &why) { itemRefused(key, why); };
         auto item = std::make_unique<StatusNotifierItem>(
                 entry.tip, entry.programIcon ? programIcon() : QIcon(), std::move(callbacks));
         QString why;
@@ -200,6 +196,9 @@ namespace vantrel::qt
                 "vantrel: the status-notifier watcher did not take the tray icon (%s); "
                 "using the X11 notification area.\n",
                 qPrintable(why));
+        // This runs inside the item's own handler of the watcher's answer: it goes once that
+        // handler is done.
+        found->second.item.release()->deleteLater();
         showXEmbed(found->second);
     }
 
@@ -263,10 +262,21 @@ namespace vantrel::qt
         return false;
     }
 
+    // One queued call for each notification, in their order; they run from the event loop,
+    // once the current event has been handled (also inside a nested loop a handler opened).
     void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
     {
-        QMetaObject::invokeMethod(
-                this, [this, key, code, place] { deliver(key, code, place); }, Qt::QueuedConnection);
+        m_pending.push_back({key, code, place});
+        QMetaObject::invokeMethod(this, "deliverNext", Qt::QueuedConnection);
+    }
+
+    void TrayIcons::deliverNext()
+    {
+        if (m_pending.empty())
+            return;
+        const Notification next = m_pending.front();
+        m_pending.pop_front();
+        deliver(next.key, next.code, next.place);
     }
 
     void TrayIcons::deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ namespace vantrel::qt
     // while they run.
     class TrayIcons final : public QObject
     {
+        Q_OBJECT
+
     public:
         explicit TrayIcons(QtToolkit &toolkit);
         ~TrayIcons() override;
@@ -48,6 +51,13 @@ namespace vantrel::qt
         bool eventFilter(QObject *watched, QEvent *event) override;
 
     private:
+        struct Notification
+        {
+            std::uint64_t key = 0;
+            std::int32_t code = 0;
+            std::optional<QPoint> place;
+        };
+
         struct Entry
         {
             winapi::Handle window = 0;
@@ -70,10 +80,12 @@ namespace vantrel::qt
         // Queues the code for the icon's window; a menu it opens appears at place, or at the
         // cursor.
         void post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place = std::nullopt);
+        Q_INVOKABLE void deliverNext();
         void deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place);
 
         QtToolkit &m_toolkit;
         std::map<std::uint64_t, Entry> m_entries;   // by window handle and icon id
+        std::deque<Notification> m_pending;
         std::unique_ptr<QDBusServiceWatcher> m_watcher;
         bool m_watcherPresent = false;
         bool m_filtering = false;
