@@ -216,7 +216,8 @@ namespace vantrel::qt
 
     std::optional<std::uint64_t> TrayIcons::xembedKeyOf(const QObject *widget) const
     {
-        if (widget->objectName() != QLatin1String("QSystemTrayIconSys"))
+        // Qt's own class for the widget that docks in the panel.
+        if (!widget->inherits("QSystemTrayIconSys"))
             return std::nullopt;
         // Qt's widget carries its icon's tip; with a single icon that icon is the one.
         std::optional<std::uint64_t> only;
