@@ -1,0 +1,19 @@
+#pragma once
+
+// The Windows headers, for the .cpp files of the Windows layer and its tests. Include it
+// last, after every header of the program: windows.h defines macros named like our records
+// (NOTIFYICONDATA, OSVERSIONINFO) and constants (DRIVE_FIXED, WM_MOUSEMOVE, ...) that would
+// rewrite ours. Below it, those names are the platform's own (of the same values).
+
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+
+// These need the declarations of windows.h.
+#include <commctrl.h>
+#include <shellapi.h>
+
+#undef NOTIFYICONDATA
+#undef OSVERSIONINFO
