@@ -19,6 +19,8 @@ source scripts/packages.sh
 vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" \
     "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_SANITIZER_PACKAGES[@]}" \
     "${VANTREL_WINDOWS_PACKAGES[@]}" || exit 1
+# 32-bit Wine is optional: without it the 32-bit Windows tests are skipped.
+vantrel_install_i386_packages "${VANTREL_WINDOWS_I386_PACKAGES[@]}"
 vantrel_ensure_locale de_DE.UTF-8 || exit 1
 # The end-to-end tests read the program's own windows: no platform plugin may be forced.
 unset QT_QPA_PLATFORM

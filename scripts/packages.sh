@@ -28,8 +28,13 @@ VANTREL_PACKAGING_PACKAGES=(
 # The sanitizer build and the fuzz targets.
 VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 
-# The Windows build of the core and its tests under Wine.
-VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 googletest)
+# The Windows build of the core and its tests under Wine; Wine's own fonts for the Wine
+# end-to-end helpers (window captions, dialog text).
+VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 fonts-wine googletest)
+
+# 32-bit Wine, to run the 32-bit Windows build: a package of the i386 architecture, which
+# vantrel_install_i386_packages adds to dpkg first.
+VANTREL_WINDOWS_I386_PACKAGES=(wine32:i386)
 
 # Runs a command as root: directly when we are root, else through sudo.
 vantrel_as_root() {
@@ -64,6 +69,37 @@ vantrel_install_packages() {
     vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update &&
         vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
             "${missing[@]}"
+}
+
+# Installs those of the given i386 packages that are missing, adding the i386 architecture
+# to dpkg first when it lacks it. Installing them also brings the matching 64-bit libraries
+# up to the same version. Fails with a note when the architecture cannot be added or the
+# packages cannot be installed; callers go on without them.
+vantrel_install_i386_packages() {
+    local missing
+    mapfile -t missing < <(vantrel_missing_packages "$@")
+    if [[ ${#missing[@]} -eq 0 ]]; then
+        return 0
+    fi
+    local added=""
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        echo "Adding the i386 architecture for: ${missing[*]}"
+        vantrel_as_root dpkg --add-architecture i386 || {
+            echo "note: the i386 architecture cannot be added; going on without ${missing[*]}" >&2
+            return 1
+        }
+        added=yes
+    fi
+    echo "Installing missing packages: ${missing[*]}"
+    if ! { vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update &&
+        vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+            "${missing[@]}"; }; then
+        echo "note: ${missing[*]} could not be installed; going on without them" >&2
+        # An architecture whose package lists cannot be fetched would make every later
+        # apt-get update fail, the 64-bit installs included.
+        [[ -n "$added" ]] && vantrel_as_root dpkg --remove-architecture i386
+        return 1
+    fi
 }
 
 # Makes a locale such as de_DE.UTF-8 available (enabled in /etc/locale.gen and generated).
