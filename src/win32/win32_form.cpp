@@ -521,6 +521,14 @@ namespace vantrel::win32
             if ((m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
                 ::SetFocus(m_focus);
             return 0;
+        case WM_KEYDOWN:
+            // The window itself has the focus when the control that had it was hidden.
+            if ((wParam == VK_TAB) && !m_tabOrder.empty())
+            {
+                focusNext(m_window, ::GetKeyState(VK_SHIFT) < 0);
+                return 0;
+            }
+            break;
         case WM_SYSKEYDOWN:
             // Alt+F4 reaches the key handler as a release, instead of closing the window.
             if ((wParam == VK_F4) && m_events.onKeyUp)
