@@ -16,6 +16,17 @@ source "$VANTREL_WINE_DIR/../lib.sh"
 source "$VANTREL_WINE_DIR/../lib_wine.sh"
 
 # shellcheck disable=SC2034  # used by the scenarios that source this file
+# The program's X windows, top-most first, as lib_wine.sh's, but asking only the windows of
+# the program's class for their process: each question is a round trip to the X server, and
+# Wine's own windows (explorer.exe's, the tray's) are many.
+wine_x_windows() {
+    local id
+    for id in $(xwininfo -root -tree 2>/dev/null |
+        awk -v class="(\"$WINE_EXE_NAME\" \"$WINE_EXE_NAME\")" 'index($0, class) { print $1 }'); do
+        [[ "$(window_pid "$id")" == "$VT_PID" ]] && echo "$id"
+    done
+}
+
 # The menus' entries, top to bottom, as wine_menu_choose takes them.
 TRAY_MENU="Show Free Space!|Control Panel|-|About|Quit"
 # shellcheck disable=SC2034
