@@ -600,12 +600,25 @@ screenshot() {
 # ---------------------------------------------------------------------------------------
 # Message boxes
 
-# Answers the program's window titled TITLE with a key (default Return).
+# Answers the program's window titled TITLE with a key (default Return): the box is given
+# the focus, then the key goes to the focus through XTEST, press and release alike. (With
+# --window, xdotool chooses for each event: XTEST while that window has the focus, a sent
+# event once it has not. The press closes the box, so the release went as a sent event: the
+# server kept the key down and repeated it into every window that took the focus next, which
+# answered the next boxes as soon as they opened.)
 answer_box() {
     local id
     id=$(find_window_titled "$1") || return 1
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
-    xdotool key --window "$id" --clearmodifiers "${2:-Return}" 2>/dev/null || key "${2:-Return}"
+    wait_until 2 window_focused "$id" || return 1
+    key "${2:-Return}"
+}
+
+# Whether the window has the keyboard focus (as xdotool names it: the client window).
+window_focused() {
+    local focus
+    focus=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [[ $((focus)) -eq $(($1)) ]]
 }
 
 # How many mapped windows of the program are titled TITLE.

@@ -18,6 +18,10 @@ VANTREL_TEST_PACKAGES=(
     python3 python3-pyatspi libfuse3-dev fuse3 util-linux locales time
 )
 
+# The benchmarks (bench/run.sh): system call tracing and the XTEST headers of the harness's
+# X probe.
+VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev)
+
 # Building the Debian package with dpkg-buildpackage (debhelper; build-essential, which
 # dpkg-checkbuilddeps asks for) and checking it: lintian, file, the desktop entry, the
 # AppStream metainfo and the man page. The package needs no root to build, so no fakeroot.
@@ -35,6 +39,9 @@ VANTREL_WINDOWS_PACKAGES=(mingw-w64 wine64 fonts-wine googletest)
 # 32-bit Wine, to run the 32-bit Windows build: a package of the i386 architecture, which
 # vantrel_install_i386_packages adds to dpkg first.
 VANTREL_WINDOWS_I386_PACKAGES=(wine32:i386)
+
+# scripts/chroot-check.sh: making a minimal Debian 12 to run the tests in.
+VANTREL_CHROOT_PACKAGES=(debootstrap)
 
 # Runs a command as root: directly when we are root, else through sudo.
 vantrel_as_root() {
