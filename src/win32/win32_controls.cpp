@@ -33,7 +33,7 @@ namespace vantrel::win32
         LRESULT CALLBACK controlProcedure(
                 HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data)
         {
-            auto *peer = reinterpret_cast<WindowedPeer *>(data);
+            auto *peer = fromInteger<WindowedPeer *>(data);
             const Win32Toolkit::Handling handling(peer->form().toolkit());
             switch (message)
             {

@@ -18,10 +18,10 @@ namespace vantrel::win32
         {
             if (message == WM_NCCREATE)
             {
-                const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
+                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
                 ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
-            auto *form = reinterpret_cast<Win32Form *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
             if (form == nullptr)
                 return ::DefWindowProcA(window, message, wParam, lParam);
             if (message == WM_NCDESTROY)
@@ -469,7 +469,7 @@ namespace vantrel::win32
                 return MA_NOACTIVATE;
             break;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != m_window)
+            if (fromInteger<HWND>(lParam) != m_window)
             {
                 m_pressed = nullptr;
                 m_buttonsDown = 0;
@@ -491,7 +491,7 @@ namespace vantrel::win32
             break;
         case WM_COMMAND:
         case WM_HSCROLL:
-            if (WindowedPeer *peer = windowedPeer(reinterpret_cast<HWND>(lParam)); (peer != nullptr) && !m_destroying)
+            if (WindowedPeer *peer = windowedPeer(fromInteger<HWND>(lParam)); (peer != nullptr) && !m_destroying)
             {
                 if (message == WM_COMMAND)
                     peer->command(HIWORD(wParam));
@@ -502,9 +502,9 @@ namespace vantrel::win32
             break;
         case WM_CTLCOLORSTATIC:
             // A read-only text box still looks like one that holds text.
-            if (dynamic_cast<TextBoxPeer *>(windowedPeer(reinterpret_cast<HWND>(lParam))) != nullptr)
+            if (dynamic_cast<TextBoxPeer *>(windowedPeer(fromInteger<HWND>(lParam))) != nullptr)
             {
-                auto *dc = reinterpret_cast<HDC>(wParam);
+                auto *dc = fromInteger<HDC>(wParam);
                 ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
                 ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
                 return reinterpret_cast<std::intptr_t>(::GetSysColorBrush(COLOR_WINDOW));

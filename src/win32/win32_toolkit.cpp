@@ -21,10 +21,10 @@ namespace vantrel::win32
         {
             if (message == WM_NCCREATE)
             {
-                const auto *create = reinterpret_cast<const CREATESTRUCTA *>(lParam);
+                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
                 ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
-            auto *toolkit = reinterpret_cast<Win32Toolkit *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            auto *toolkit = fromInteger<Win32Toolkit *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
             if (toolkit == nullptr)
                 return ::DefWindowProcA(window, message, wParam, lParam);
             const Win32Toolkit::Handling handling(*toolkit);

@@ -64,7 +64,7 @@ namespace vantrel::win32
     {
         if (m_toolkit.menuOpen())
             flags |= SWP_NOZORDER;
-        return ::SetWindowPos(reinterpret_cast<HWND>(window), reinterpret_cast<HWND>(insertAfter), x, y, cx, cy, flags);
+        return ::SetWindowPos(fromInteger<HWND>(window), fromInteger<HWND>(insertAfter), x, y, cx, cy, flags);
     }
 
     void Win32UserApi::addIconsAgain()

@@ -17,3 +17,17 @@
 
 #undef NOTIFYICONDATA
 #undef OSVERSIONINFO
+
+#include <type_traits>
+
+namespace vantrel::win32
+{
+    // A pointer that Windows hands over in an integer: a window in a message's lParam, the
+    // object a window keeps in its user data, a handle of our records. The one place where
+    // such a cast is made.
+    template<typename Pointer, typename Integer> Pointer fromInteger(Integer value)
+    {
+        static_assert(std::is_pointer_v<Pointer> && std::is_integral_v<Integer>);
+        return reinterpret_cast<Pointer>(value);   // NOLINT(performance-no-int-to-ptr)
+    }
+}

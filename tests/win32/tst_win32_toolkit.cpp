@@ -35,7 +35,7 @@ namespace
 
     HWND windowOf(const toolkit::Form &form)
     {
-        return reinterpret_cast<HWND>(form.handle());
+        return win32::fromInteger<HWND>(form.handle());
     }
 
     HWND childOf(const toolkit::Form &form, const char *windowClass)
@@ -136,7 +136,7 @@ namespace
         std::vector<double> moves;
         pichook.onMouseMove = [&moves](double x) { moves.push_back(x); };
         tray->addPictureBox(pichook, {.name = "pichook", .rect = twips(64, 24, 57, 37)});
-        const auto window = reinterpret_cast<HWND>(pichook.handle());
+        const auto window = win32::fromInteger<HWND>(pichook.handle());
         ASSERT_NE(::IsWindow(window), FALSE);
         EXPECT_EQ(::IsWindowVisible(window), FALSE);
 
