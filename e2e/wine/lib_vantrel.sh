@@ -27,7 +27,8 @@ wine_x_windows() {
     done
 }
 
-# The menus' entries, top to bottom, as wine_menu_choose takes them.
+# The menus' entries, top to bottom, as wine_menu_choose takes them (the scenarios use these).
+# shellcheck disable=SC2034
 TRAY_MENU="Show Free Space!|Control Panel|-|About|Quit"
 # shellcheck disable=SC2034
 STRIP_MENU="MegaBytes|KiloBytes|Bytes|-|Control Panel|Close|-|About"
@@ -154,6 +155,26 @@ wine_count_titled() {
         fi
     done
     echo "$count"
+}
+
+# The titles of the program's mapped windows that have one, a line each.
+wine_window_titles() {
+    local id
+    for id in $(wine_x_windows); do
+        window_mapped "$id" && window_title "$id"
+    done
+}
+
+# wine_only_windows TITLE...: every mapped window of the program with a title has one of these.
+wine_only_windows() {
+    local title wanted known
+    while IFS= read -r title; do
+        known=""
+        for wanted in "$@"; do
+            [[ "$title" == "$wanted" ]] && known=yes
+        done
+        [[ -n "$known" ]] || return 1
+    done < <(wine_window_titles)
 }
 
 # wine_box_other_than ID TITLE: a window titled TITLE is mapped, and it is not the window ID.

@@ -26,6 +26,7 @@ rm -rf "$folder"
 check "the removed folder brings up the box \"Error\"" wait_until 3 wine_has_window_titled "Error"
 sleep 1.5
 check_eq "one box, while the ticks go on behind it" 1 "$(wine_count_titled "Error")"
+check "no dialog of the system's asks for a disk" wine_only_windows "Error" "Form1" "$(wine_setup_title)"
 screenshot error-box
 first_box=$(wine_window_titled "Error")
 
