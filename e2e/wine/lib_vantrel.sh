@@ -15,7 +15,6 @@ source "$VANTREL_WINE_DIR/../lib.sh"
 # shellcheck source=../lib_wine.sh
 source "$VANTREL_WINE_DIR/../lib_wine.sh"
 
-# shellcheck disable=SC2034  # used by the scenarios that source this file
 # The program's X windows, top-most first, as lib_wine.sh's, but asking only the windows of
 # the program's class for their process: each question is a round trip to the X server, and
 # Wine's own windows (explorer.exe's, the tray's) are many.
