@@ -213,6 +213,18 @@ wine_region_colours() {
     import -window root -crop "${4}x${5}+${x}+${y}" +repage png:- 2>/dev/null | convert png:- -format '%k' info:
 }
 
+# wine_region_sum WINDOW X Y W H: a checksum of what a part of a window's client area shows.
+wine_region_sum() {
+    local x y
+    read -r x y <<<"$(wine_client_point "$1" "$2" "$3")" || return 1
+    import -window root -crop "${4}x${5}+${x}+${y}" +repage rgb:- 2>/dev/null | md5sum | cut -d' ' -f1
+}
+
+# wine_region_changed WINDOW X Y W H SUM: the part shows something other than it did.
+wine_region_changed() {
+    [[ "$(wine_region_sum "$1" "$2" "$3" "$4" "$5")" != "$6" ]]
+}
+
 # A tooltip shows: a mapped override-redirect window of explorer.exe the size of a line of text.
 wine_tooltip_shown() {
     local id w h
