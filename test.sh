@@ -8,8 +8,10 @@
 #      build/e2e-shots;
 #   3. the unit tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   4. the fuzz targets for a few seconds each;
-#   5. the Windows build of the core, its tests run under Wine (64-bit, and 32-bit where
-#      32-bit Wine is installed).
+#   5. the Windows program vantrel.exe, 64-bit and 32-bit (the 32-bit one tested where 32-bit
+#      Wine could be installed): the shared behaviour tests and the Windows toolkit's tests
+#      under Wine, the end-to-end scenarios of e2e/wine under Wine on the virtual desktop, and
+#      the zip of each (tests/run_windows_tests.sh; screenshots in build/e2e-shots/wine-*).
 # A failing stage does not stop the later ones. Exits non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
@@ -80,8 +82,8 @@ fuzz_briefly() {
 }
 step "fuzz targets" fuzz_briefly
 
-# The toolkit-free core cross-built for Windows, its tests run under Wine.
-step "Windows core under Wine" tests/run_windows_tests.sh
+# The Windows program cross-built with mingw-w64 and tested under Wine.
+step "Windows program under Wine" tests/run_windows_tests.sh
 
 echo
 if [[ ${#failed_steps[@]} -gt 0 ]]; then

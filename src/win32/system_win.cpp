@@ -1,7 +1,9 @@
 #include "win32/system_win.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "winapi/drive_letter.h"
@@ -89,6 +91,26 @@ namespace vantrel::win32
         }
     }
 
+    std::optional<DiskFreeFigures> splitFreeBytes(DiskFreeFigures classic, std::uint64_t freeBytes)
+    {
+        constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
+        std::uint64_t sectors = classic.sectorsPerCluster;
+        const std::uint64_t bytesPerSector = classic.bytesPerSector;
+        if ((sectors == 0) || (bytesPerSector == 0))
+            return std::nullopt;
+        const std::uint64_t totalBytes = std::uint64_t {classic.totalClusters} * sectors * bytesPerSector;
+        while ((freeBytes / (sectors * bytesPerSector)) > MaxCount)
+        {
+            sectors *= 2;
+            if (sectors > MaxCount)
+                return std::nullopt;
+        }
+        const std::uint64_t clusterBytes = sectors * bytesPerSector;
+        return DiskFreeFigures {static_cast<std::uint32_t>(sectors), classic.bytesPerSector,
+                static_cast<std::uint32_t>(freeBytes / clusterBytes),
+                static_cast<std::uint32_t>(std::min(std::max(totalBytes, freeBytes) / clusterBytes, MaxCount))};
+    }
+
     WindowsSystem::WindowsSystem()
     {
         ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -103,10 +125,23 @@ namespace vantrel::win32
         DWORD totalClusters = 0;
         if (::GetDiskFreeSpaceA(rootPath, &sectors, &bytes, &freeClusters, &totalClusters) == 0)
             return 0;
-        *sectorsPerCluster = sectors;
-        *bytesPerSector = bytes;
-        *numberOfFreeClusters = freeClusters;
-        *totalNumberOfClusters = totalClusters;
+        DiskFreeFigures figures {sectors, bytes, freeClusters, totalClusters};
+        ULARGE_INTEGER available {};
+        if (::GetDiskFreeSpaceExA(rootPath, &available, nullptr, nullptr) != 0)
+        {
+            const std::uint64_t classicBytes = std::uint64_t {sectors} * bytes * freeClusters;
+            if (classicBytes < available.QuadPart)
+            {
+                const std::optional<DiskFreeFigures> split = splitFreeBytes(figures, available.QuadPart);
+                if (!split)
+                    return 0;
+                figures = *split;
+            }
+        }
+        *sectorsPerCluster = figures.sectorsPerCluster;
+        *bytesPerSector = figures.bytesPerSector;
+        *numberOfFreeClusters = figures.freeClusters;
+        *totalNumberOfClusters = figures.totalClusters;
         return 1;
     }
 

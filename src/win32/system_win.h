@@ -11,6 +11,21 @@
 
 namespace vantrel::win32
 {
+    // The four figures of GetDiskFreeSpaceA.
+    struct DiskFreeFigures
+    {
+        std::uint32_t sectorsPerCluster = 0;
+        std::uint32_t bytesPerSector = 0;
+        std::uint32_t freeClusters = 0;
+        std::uint32_t totalClusters = 0;
+    };
+
+    // The figures for a count of free bytes that the classic call's 32-bit cluster counts
+    // cannot hold: the drive's own cluster, doubled until the free clusters fit 32 bits, and
+    // the free bytes in whole clusters of it; the total at least as large as the free bytes.
+    // Nothing for a cluster of 0 bytes or one too large for the figures.
+    std::optional<DiskFreeFigures> splitFreeBytes(DiskFreeFigures classic, std::uint64_t freeBytes);
+
     // The system layer of Windows: each call goes straight to the Windows call of the same
     // name, or to the run-time's drive and directory calls. Creating it turns off the
     // system's "insert a disk" dialog for the process (SetErrorMode), so that a drive with no
@@ -20,6 +35,9 @@ namespace vantrel::win32
     public:
         WindowsSystem();
 
+        // The classic call's figures, unless their product falls short of the free bytes
+        // GetDiskFreeSpaceExA gives the caller (a volume with more clusters than 32 bits can
+        // count): then those bytes, split by splitFreeBytes.
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;

@@ -165,6 +165,45 @@ namespace
         EXPECT_EQ(m_api->currentDirectory(), std::optional<std::string> {"C:\\"});
     }
 
+    struct SplitCase
+    {
+        const char *name;
+        win32::DiskFreeFigures classic;
+        std::uint64_t freeBytes;
+        std::optional<win32::DiskFreeFigures> figures;
+    };
+
+    class FreeBytesSplit : public testing::TestWithParam<SplitCase>
+    { };
+
+    TEST_P(FreeBytesSplit, KeepsTheDrivesClusterUntilTheCountOverflows)
+    {
+        const std::optional<win32::DiskFreeFigures> figures =
+                win32::splitFreeBytes(GetParam().classic, GetParam().freeBytes);
+        ASSERT_EQ(figures.has_value(), GetParam().figures.has_value());
+        if (!figures)
+            return;
+        EXPECT_EQ(figures->sectorsPerCluster, GetParam().figures->sectorsPerCluster);
+        EXPECT_EQ(figures->bytesPerSector, GetParam().figures->bytesPerSector);
+        EXPECT_EQ(figures->freeClusters, GetParam().figures->freeClusters);
+        EXPECT_EQ(figures->totalClusters, GetParam().figures->totalClusters);
+    }
+
+    constexpr std::uint64_t TiB = std::uint64_t {1} << 40;
+
+    INSTANTIATE_TEST_SUITE_P(Volumes, FreeBytesSplit,
+            testing::Values(SplitCase {"fits", {8, 512, 25000, 30000}, 102400000, {{8, 512, 25000, 30000}}},
+                    // 20 TiB free in 4 KiB clusters is 5,368,709,120 clusters: the cluster doubles,
+                    // and the total is never less than the free space.
+                    SplitCase {"twenty_tebibytes", {8, 512, 0xFFFFFFFF, 0xFFFFFFFF}, 20 * TiB,
+                            {{16, 512, 2684354560, 2684354560}}},
+                    // A part of a cluster is no free cluster.
+                    SplitCase {"part_of_a_cluster", {8, 512, 0xFFFFFFFF, 0xFFFFFFFF}, 20 * TiB + 4095,
+                            {{16, 512, 2684354560, 2684354560}}},
+                    SplitCase {"no_cluster", {0, 512, 0, 0}, TiB, std::nullopt},
+                    SplitCase {"no_sector", {8, 0, 0, 0}, TiB, std::nullopt}),
+            [](const testing::TestParamInfo<SplitCase> &info) { return std::string(info.param.name); });
+
     TEST_F(WindowsCalls, VersionRecordIsTheSystemsRecord)
     {
         static_assert(sizeof(winapi::OSVERSIONINFO) == 148);

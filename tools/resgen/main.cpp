@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include "drawings.h"
+#include "icon_file.h"
 #include "monogram.h"
 
 namespace
@@ -65,6 +66,17 @@ namespace
         return drawBar(QColor(54, 119, 252), QColor(7, 11, 18), scale);
     }
 
+    // The Windows program's icon: the 16-colour 32 x 32 picture, and smooth ones for the
+    // small icons of title bars and the notification area and the large ones of today's
+    // Windows.
+    QByteArray windowsIcon()
+    {
+        using Storage = IconPicture::Storage;
+        return encodeIcon({{palettedMonogram(32), Storage::SixteenColours}, {drawMonogram(16), Storage::TrueColour},
+                {drawMonogram(24), Storage::TrueColour}, {drawMonogram(48), Storage::TrueColour},
+                {drawMonogram(64), Storage::TrueColour}, {drawMonogram(256), Storage::Png}});
+    }
+
 }
 
 int main(int argc, char *argv[])
@@ -87,6 +99,8 @@ int main(int argc, char *argv[])
             && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)
             && writeBitmapPair(folder, QStringLiteral("logo"), drawLogo)
             && writeBitmapPair(folder, QStringLiteral("photo"), drawPhoto);
+    const QByteArray icon = windowsIcon();
+    ok = ok && !icon.isEmpty() && writeFile(folder, QStringLiteral("vantrel.ico"), icon);
 
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
     {

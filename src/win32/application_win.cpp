@@ -1,0 +1,42 @@
+#include "win32/application_win.h"
+
+#include <string>
+
+#include "shell/program.h"
+#include "win32/system_win.h"
+#include "win32/win32_toolkit.h"
+#include "win32/win32_user_api.h"
+
+#include "win32/windows_headers.h"
+
+namespace vantrel::win32
+{
+    namespace
+    {
+        std::string localeText(LCTYPE type, const char *fallback)
+        {
+            char text[16] = {};
+            if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, type, text, sizeof(text)) <= 1)
+                return fallback;
+            return text;
+        }
+    }
+
+    measure::Separators numberSeparators()
+    {
+        return {localeText(LOCALE_STHOUSAND, ","), localeText(LOCALE_SDECIMAL, ".")};
+    }
+
+    int runProgram(HINSTANCE__ *instance)
+    {
+        // First: it turns the system's "insert a disk" dialog off before any drive is asked.
+        WindowsSystem system;
+        Win32Toolkit toolkit(instance);
+        Win32UserApi user(toolkit);
+        shell::Program program({toolkit, system, user, numberSeparators()});
+        // Logging off or shutting down unloads Tray too: the icon goes with the session.
+        toolkit.onSessionEnd = [&program] { program.end(); };
+        program.start();
+        return toolkit.run();
+    }
+}

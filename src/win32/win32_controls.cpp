@@ -1,0 +1,472 @@
+#include "win32/win32_controls.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "win32/win32_form.h"
+#include "win32/win32_toolkit.h"
+
+#include "win32/windows_headers.h"
+
+namespace vantrel::win32
+{
+    namespace
+    {
+        constexpr const char *PictureBoxClass = "VantrelPictureBox";
+        constexpr UINT_PTR SubclassId = 1;
+        // The picture of the program icon at 96 dots per inch.
+        constexpr int IconPixels = 32;
+
+        RECT toRect(const toolkit::PixelRect &rect)
+        {
+            return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        }
+
+        COLORREF toColorRef(toolkit::Colour colour)
+        {
+            return RGB(colour.red, colour.green, colour.blue);
+        }
+
+        // Keys and focus for every control window; the rest goes to the peer, then to the
+        // control's own procedure.
+        LRESULT CALLBACK controlProcedure(
+                HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR /*id*/, DWORD_PTR data)
+        {
+            auto *peer = fromInteger<WindowedPeer *>(data);
+            const Win32Toolkit::Handling handling(peer->form().toolkit());
+            switch (message)
+            {
+            case WM_KEYDOWN:
+                if (wParam == VK_TAB)
+                {
+                    peer->form().focusNext(window, ::GetKeyState(VK_SHIFT) < 0);
+                    return 0;
+                }
+                if (peer->keyDown(wParam))
+                    return 0;
+                break;
+            case WM_CHAR:
+                if ((wParam == '\t') || (wParam == '\r'))
+                    return 0;
+                break;
+            case WM_SETFOCUS:
+                peer->form().focusTaken(window);
+                break;
+            case WM_NCDESTROY:
+                ::RemoveWindowSubclass(window, controlProcedure, SubclassId);
+                break;
+            default:
+                if (peer->message(message, wParam, lParam))
+                    return 0;
+                break;
+            }
+            return ::DefSubclassProc(window, message, wParam, lParam);
+        }
+
+        HWND createChild(Win32Form &form, const char *windowClass, DWORD style, DWORD extendedStyle, const char *text,
+                const toolkit::PixelRect &rect)
+        {
+            return ::CreateWindowExA(extendedStyle, windowClass, text, WS_CHILD | WS_CLIPSIBLINGS | style, rect.x,
+                    rect.y, rect.width, rect.height, form.window(), nullptr, form.toolkit().instance(), nullptr);
+        }
+
+        const char *pictureBoxClass(HINSTANCE instance)
+        {
+            WNDCLASSEXA windowClass {};
+            windowClass.cbSize = sizeof(windowClass);
+            if (::GetClassInfoExA(instance, PictureBoxClass, &windowClass) == 0)
+            {
+                windowClass.lpfnWndProc = ::DefWindowProcA;
+                windowClass.hInstance = instance;
+                windowClass.lpszClassName = PictureBoxClass;
+                ::RegisterClassExA(&windowClass);
+            }
+            return PictureBoxClass;
+        }
+
+        std::string windowText(HWND window)
+        {
+            std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+            text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+            return text;
+        }
+
+        // A picture at its own size, which grows with the screen's dots per inch.
+        int scaled(int pixels, int dotsPerInch)
+        {
+            return static_cast<int>(std::lround(pixels * dotsPerInch / 96.0));
+        }
+    }
+
+    std::string windowsLineBreaks(const std::string &text)
+    {
+        std::string lines;
+        lines.reserve(text.size() + 8);
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            const char character = text[i];
+            if ((character != '\r') && (character != '\n'))
+            {
+                lines += character;
+                continue;
+            }
+            lines += "\r\n";
+            const char partner = (character == '\r') ? '\n' : '\r';
+            if ((i + 1 < text.size()) && (text[i + 1] == partner))
+                ++i;
+        }
+        return lines;
+    }
+
+    LightPeer::LightPeer(Win32Form &form, const toolkit::ControlSpec &spec)
+        : m_form {form}
+        , m_spec {spec}
+        , m_rect {form.place(spec.rect)}
+    { }
+
+    const toolkit::PixelRect &LightPeer::rect() const
+    {
+        return m_rect;
+    }
+
+    bool LightPeer::contains(int x, int y) const
+    {
+        return (x >= m_rect.x) && (x < m_rect.x + m_rect.width) && (y >= m_rect.y) && (y < m_rect.y + m_rect.height);
+    }
+
+    bool LightPeer::handCursor() const
+    {
+        return m_spec.handCursor;
+    }
+
+    void LightPeer::update()
+    {
+        m_form.invalidate(m_rect);
+    }
+
+    void LightPeer::focus()
+    { }
+
+    LabelPeer::LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &spec)
+        : LightPeer {form, spec}
+        , m_label {label}
+    { }
+
+    bool LabelPeer::shown() const
+    {
+        return m_label.visible();
+    }
+
+    void LabelPeer::paint(HDC__ *dc)
+    {
+        RECT area = toRect(m_rect);
+        if (m_spec.opaque)
+        {
+            HBRUSH brush = ::CreateSolidBrush(toColorRef(m_label.backColour()));
+            ::FillRect(dc, &area, brush);
+            ::DeleteObject(brush);
+        }
+        if (m_spec.border)
+        {
+            ::FrameRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOWFRAME));
+            ::InflateRect(&area, -1, -1);
+        }
+        const std::string text = windowsLineBreaks(m_label.caption());
+        if (text.empty())
+            return;
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, toColorRef(m_label.textColour()));
+        HGDIOBJ previous = ::SelectObject(dc, m_form.toolkit().font(m_spec.font, m_form.font()));
+        // Outside text (a path, a volume label) is drawn as it is: no & is a mnemonic.
+        UINT flags = DT_NOPREFIX | ((m_spec.alignment == toolkit::Alignment::Left) ? DT_LEFT : DT_CENTER)
+                | (m_spec.wordWrap ? DT_WORDBREAK : DT_SINGLELINE);
+        if (m_spec.alignment != toolkit::Alignment::TopCentre)
+        {
+            // Centred down: the lines' height, then as much room above them as below.
+            RECT measured = area;
+            ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured, flags | DT_CALCRECT);
+            const LONG spare = (area.bottom - area.top) - (measured.bottom - measured.top);
+            if (spare > 0)
+                area.top += spare / 2;
+        }
+        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, flags);
+        ::SelectObject(dc, previous);
+    }
+
+    toolkit::PointerControl *LabelPeer::pointerControl()
+    {
+        return &m_label;
+    }
+
+    PicturePeer::PicturePeer(Win32Form &form, toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+        : LightPeer {form, spec}
+        , m_picture {picture}
+    { }
+
+    bool PicturePeer::shown() const
+    {
+        return m_picture.visible();
+    }
+
+    void PicturePeer::paint(HDC__ *dc)
+    {
+        Win32Toolkit &toolkit = m_form.toolkit();
+        if (m_spec.picture == toolkit::PictureId::ProgramIcon)
+        {
+            const int size = scaled(IconPixels, toolkit.dotsPerInch());
+            ::DrawIconEx(dc, m_rect.x, m_rect.y, toolkit.programIcon(size), size, size, 0, nullptr, DI_NORMAL);
+            return;
+        }
+        HBITMAP bitmap = toolkit.picture(m_spec.picture);
+        BITMAP info {};
+        if ((bitmap == nullptr) || (::GetObjectA(bitmap, sizeof(info), &info) == 0))
+            return;
+        // A stretched picture fills its place; another keeps its own size, cut at its place.
+        const int width = m_spec.stretch ? m_rect.width : scaled(info.bmWidth, toolkit.dotsPerInch());
+        const int height = m_spec.stretch ? m_rect.height : scaled(info.bmHeight, toolkit.dotsPerInch());
+        const int saved = ::SaveDC(dc);
+        ::IntersectClipRect(dc, m_rect.x, m_rect.y, m_rect.x + m_rect.width, m_rect.y + m_rect.height);
+        HDC source = ::CreateCompatibleDC(dc);
+        HGDIOBJ previous = ::SelectObject(source, bitmap);
+        if ((width == info.bmWidth) && (height == info.bmHeight))
+        {
+            ::BitBlt(dc, m_rect.x, m_rect.y, width, height, source, 0, 0, SRCCOPY);
+        }
+        else
+        {
+            ::SetStretchBltMode(dc, HALFTONE);
+            ::SetBrushOrgEx(dc, 0, 0, nullptr);
+            ::StretchBlt(dc, m_rect.x, m_rect.y, width, height, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+        }
+        ::SelectObject(source, previous);
+        ::DeleteDC(source);
+        ::RestoreDC(dc, saved);
+    }
+
+    toolkit::PointerControl *PicturePeer::pointerControl()
+    {
+        return &m_picture;
+    }
+
+    RulePeer::RulePeer(Win32Form &form, const toolkit::ControlSpec &spec)
+        : LightPeer {form, spec}
+    { }
+
+    bool RulePeer::shown() const
+    {
+        return true;
+    }
+
+    void RulePeer::paint(HDC__ *dc)
+    {
+        RECT line {m_rect.x, m_rect.y - 1, m_rect.x + m_rect.width, m_rect.y + 1};
+        ::DrawEdge(dc, &line, EDGE_ETCHED, BF_TOP);
+    }
+
+    toolkit::PointerControl *RulePeer::pointerControl()
+    {
+        return nullptr;
+    }
+
+    WindowedPeer::WindowedPeer(Win32Form &form, toolkit::Control &control, HWND__ *window)
+        : m_form {form}
+        , m_control {control}
+        , m_window {window}
+    {
+        if (m_window != nullptr)
+            ::SetWindowSubclass(m_window, controlProcedure, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+    }
+
+    WindowedPeer::~WindowedPeer()
+    {
+        if (::IsWindow(m_window) != 0)
+            ::RemoveWindowSubclass(m_window, controlProcedure, SubclassId);
+    }
+
+    HWND__ *WindowedPeer::window() const
+    {
+        return m_window;
+    }
+
+    Win32Form &WindowedPeer::form() const
+    {
+        return m_form;
+    }
+
+    void WindowedPeer::focus()
+    {
+        ::SetFocus(m_window);
+    }
+
+    void WindowedPeer::command(unsigned /*code*/)
+    { }
+
+    void WindowedPeer::scrolled()
+    { }
+
+    bool WindowedPeer::keyDown(std::uintptr_t /*key*/)
+    {
+        return false;
+    }
+
+    bool WindowedPeer::message(unsigned /*message*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/)
+    {
+        return false;
+    }
+
+    // The window's own visibility: a control of a hidden form is not visible on screen either.
+    void WindowedPeer::showAs(bool visible)
+    {
+        const bool shown = (::GetWindowLongPtrA(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != visible)
+            ::ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
+    }
+
+    ComboBoxPeer::ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+        : WindowedPeer {form, comboBox,
+                // The window's height includes the list that drops down: room for ten entries.
+                createChild(form, WC_COMBOBOXA,
+                        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, "",
+                        [&] {
+                            toolkit::PixelRect rect = form.place(spec.rect);
+                            rect.height *= 10;
+                            return rect;
+                        }())}
+        , m_comboBox {comboBox}
+    {
+        ::SendMessageA(
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+    }
+
+    void ComboBoxPeer::update()
+    {
+        const std::vector<std::string> &items = m_comboBox.items();
+        bool same = (static_cast<std::size_t>(::SendMessageA(m_window, CB_GETCOUNT, 0, 0)) == items.size());
+        for (std::size_t i = 0; same && (i < items.size()); ++i)
+        {
+            const auto length = ::SendMessageA(m_window, CB_GETLBTEXTLEN, i, 0);
+            std::string shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
+            ::SendMessageA(m_window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
+            shown.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
+            same = (shown == items[i]);
+        }
+        // Neither filling the list nor selecting an entry from here tells the control: only the
+        // user's choices come back as CBN_SELCHANGE.
+        if (!same)
+        {
+            ::SendMessageA(m_window, CB_RESETCONTENT, 0, 0);
+            for (const std::string &item : items)
+                ::SendMessageA(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        }
+        if (::SendMessageA(m_window, CB_GETCURSEL, 0, 0) != m_comboBox.listIndex())
+            ::SendMessageA(m_window, CB_SETCURSEL, static_cast<WPARAM>(m_comboBox.listIndex()), 0);
+        showAs(m_comboBox.visible());
+    }
+
+    void ComboBoxPeer::command(unsigned code)
+    {
+        if (code == CBN_SELCHANGE)
+            m_comboBox.userSelected(static_cast<int>(::SendMessageA(m_window, CB_GETCURSEL, 0, 0)));
+        else if (code == CBN_DROPDOWN)
+            m_comboBox.dropDown();
+    }
+
+    SliderPeer::SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+        : WindowedPeer {form, slider,
+                createChild(form, TRACKBAR_CLASSA, WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0,
+                        "", form.place(spec.rect))}
+        , m_slider {slider}
+    {
+        ::SendMessageA(m_window, TBM_SETRANGE, FALSE, MAKELPARAM(slider.minimum(), slider.maximum()));
+        ::SendMessageA(m_window, TBM_SETLINESIZE, 0, slider.smallChange());
+        ::SendMessageA(m_window, TBM_SETPAGESIZE, 0, slider.largeChange());
+        ::SendMessageA(m_window, TBM_SETPOS, TRUE, slider.value());
+    }
+
+    void SliderPeer::update()
+    {
+        if (::SendMessageA(m_window, TBM_GETPOS, 0, 0) != m_slider.value())
+            ::SendMessageA(m_window, TBM_SETPOS, TRUE, m_slider.value());
+        showAs(m_slider.visible());
+    }
+
+    // Every move of the thumb, the mouse's and the keys' alike, while it moves and at its end.
+    void SliderPeer::scrolled()
+    {
+        m_slider.setValue(static_cast<int>(::SendMessageA(m_window, TBM_GETPOS, 0, 0)));
+    }
+
+    ButtonPeer::ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &spec)
+        : WindowedPeer {form, button,
+                createChild(form, WC_BUTTONA, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, button.caption().c_str(),
+                        form.place(spec.rect))}
+        , m_button {button}
+    {
+        ::SendMessageA(
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+    }
+
+    void ButtonPeer::update()
+    {
+        if (windowText(m_window) != m_button.caption())
+            ::SetWindowTextA(m_window, m_button.caption().c_str());
+        showAs(m_button.visible());
+    }
+
+    void ButtonPeer::command(unsigned code)
+    {
+        if (code == BN_CLICKED)
+            m_button.click();
+    }
+
+    bool ButtonPeer::keyDown(std::uintptr_t key)
+    {
+        if (key != VK_RETURN)
+            return false;
+        m_button.click();
+        return true;
+    }
+
+    TextBoxPeer::TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+        : WindowedPeer {form, textBox,
+                createChild(form, WC_EDITA,
+                        WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+                        WS_EX_CLIENTEDGE, "", form.place(spec.rect))}
+        , m_textBox {textBox}
+    {
+        ::SendMessageA(
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+    }
+
+    void TextBoxPeer::update()
+    {
+        // The window keeps the text with its own line breaks: compare with what it was given.
+        if (m_textBox.text() != m_shownText)
+        {
+            m_shownText = m_textBox.text();
+            ::SetWindowTextA(m_window, windowsLineBreaks(m_shownText).c_str());
+        }
+        showAs(m_textBox.visible());
+    }
+
+    PictureBoxPeer::PictureBoxPeer(Win32Form &form, toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+        : WindowedPeer {form, pictureBox,
+                createChild(form, pictureBoxClass(form.toolkit().instance()), 0, 0, "", form.place(spec.rect))}
+        , m_pictureBox {pictureBox}
+    {
+        m_pictureBox.setHandle(reinterpret_cast<winapi::Handle>(m_window));
+    }
+
+    void PictureBoxPeer::update()
+    { }
+
+    bool PictureBoxPeer::message(unsigned message, std::uintptr_t /*wParam*/, std::intptr_t lParam)
+    {
+        if (message != WM_MOUSEMOVE)
+            return false;
+        const auto code = static_cast<std::int32_t>(lParam);
+        m_pictureBox.mouseMove(static_cast<double>(code) * m_form.toolkit().screen().twipsPerPixelX);
+        return true;
+    }
+}

@@ -1,0 +1,553 @@
+#include "win32/win32_form.h"
+
+#include <algorithm>
+
+#include "toolkit/controls.h"
+#include "win32/win32_controls.h"
+#include "win32/win32_toolkit.h"
+
+#include "win32/windows_headers.h"
+
+namespace vantrel::win32
+{
+    namespace
+    {
+        constexpr const char *FormClass = "VantrelForm";
+
+        LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+        {
+            if (message == WM_NCCREATE)
+            {
+                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
+                ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+            }
+            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            if (form == nullptr)
+                return ::DefWindowProcA(window, message, wParam, lParam);
+            if (message == WM_NCDESTROY)
+                ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            const Win32Toolkit::Handling handling(form->toolkit());
+            return form->handleMessage(window, message, wParam, lParam);
+        }
+
+        const char *formClass(HINSTANCE instance)
+        {
+            WNDCLASSEXA windowClass {};
+            windowClass.cbSize = sizeof(windowClass);
+            if (::GetClassInfoExA(instance, FormClass, &windowClass) == 0)
+            {
+                // Double-clicks are reported; the form paints its whole client area itself.
+                windowClass.style = CS_DBLCLKS;
+                windowClass.lpfnWndProc = formProcedure;
+                windowClass.hInstance = instance;
+                windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
+                windowClass.lpszClassName = FormClass;
+                ::RegisterClassExA(&windowClass);
+            }
+            return FormClass;
+        }
+
+        struct WindowStyle
+        {
+            DWORD style;
+            DWORD extended;
+        };
+
+        WindowStyle styleOf(toolkit::FormStyle style)
+        {
+            switch (style)
+            {
+            case toolkit::FormStyle::FixedToolWindow:
+                return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
+            case toolkit::FormStyle::Borderless:
+                return {WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE};
+            case toolkit::FormStyle::Hidden:
+                break;
+            }
+            return {WS_OVERLAPPED | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
+        }
+
+        toolkit::MouseButton buttonOf(UINT message)
+        {
+            switch (message)
+            {
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONUP:
+            case WM_LBUTTONDBLCLK:
+                return toolkit::MouseButton::Left;
+            case WM_RBUTTONDOWN:
+            case WM_RBUTTONUP:
+            case WM_RBUTTONDBLCLK:
+                return toolkit::MouseButton::Right;
+            case WM_MBUTTONDOWN:
+            case WM_MBUTTONUP:
+            case WM_MBUTTONDBLCLK:
+                return toolkit::MouseButton::Middle;
+            default:
+                return toolkit::MouseButton::None;
+            }
+        }
+
+        int lowSigned(LPARAM lParam)
+        {
+            return static_cast<short>(LOWORD(lParam));
+        }
+
+        int highSigned(LPARAM lParam)
+        {
+            return static_cast<short>(HIWORD(lParam));
+        }
+
+        toolkit::PixelRect fromRect(const RECT &rect)
+        {
+            return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+        }
+    }
+
+    Win32Form::Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
+        : m_toolkit {toolkit}
+        , m_spec {spec}
+        , m_events {std::move(events)}
+        , m_screen {toolkit.screen()}
+        , m_caption {spec.caption}
+    {
+        const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
+        const WindowStyle style = styleOf(spec.style);
+        // The layout gives the client area; the window is that with its frame.
+        RECT outer {0, 0, design.width, design.height};
+        ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
+        m_window = ::CreateWindowExA(style.extended, formClass(toolkit.instance()), m_caption.c_str(), style.style,
+                design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                toolkit.instance(), this);
+        if (spec.programIcon)
+        {
+            ::SendMessageA(m_window, WM_SETICON, ICON_BIG,
+                    reinterpret_cast<LPARAM>(toolkit.programIcon(::GetSystemMetrics(SM_CXICON))));
+            ::SendMessageA(m_window, WM_SETICON, ICON_SMALL,
+                    reinterpret_cast<LPARAM>(toolkit.programIcon(::GetSystemMetrics(SM_CXSMICON))));
+        }
+    }
+
+    Win32Form::~Win32Form()
+    {
+        m_destroying = true;
+        ::DestroyWindow(m_window);
+    }
+
+    winapi::Handle Win32Form::handle() const
+    {
+        return reinterpret_cast<winapi::Handle>(m_window);
+    }
+
+    winapi::Handle Win32Form::iconHandle() const
+    {
+        return reinterpret_cast<winapi::Handle>(m_toolkit.programIcon(::GetSystemMetrics(SM_CXSMICON)));
+    }
+
+    const std::string &Win32Form::caption() const
+    {
+        return m_caption;
+    }
+
+    void Win32Form::setCaption(const std::string &caption)
+    {
+        if (caption == m_caption)
+            return;
+        m_caption = caption;
+        ::SetWindowTextA(m_window, m_caption.c_str());
+    }
+
+    bool Win32Form::visible() const
+    {
+        return ::IsWindowVisible(m_window) != 0;
+    }
+
+    void Win32Form::show()
+    {
+        switch (m_spec.style)
+        {
+        case toolkit::FormStyle::Hidden:
+            break;
+        case toolkit::FormStyle::Borderless:
+            ::ShowWindow(m_window, SW_SHOWNOACTIVATE);
+            break;
+        case toolkit::FormStyle::FixedToolWindow:
+            ::ShowWindow(m_window, SW_SHOW);
+            break;
+        }
+    }
+
+    void Win32Form::hide()
+    {
+        ::ShowWindow(m_window, SW_HIDE);
+    }
+
+    void Win32Form::bringToFront()
+    {
+        if (m_spec.style == toolkit::FormStyle::Hidden)
+            return;
+        ::ShowWindow(m_window, SW_SHOW);
+        ::SetForegroundWindow(m_window);
+        ::BringWindowToTop(m_window);
+    }
+
+    toolkit::PixelRect Win32Form::geometry() const
+    {
+        RECT client {};
+        ::GetClientRect(m_window, &client);
+        POINT origin {0, 0};
+        ::ClientToScreen(m_window, &origin);
+        return {origin.x, origin.y, client.right - client.left, client.bottom - client.top};
+    }
+
+    toolkit::PixelRect Win32Form::frameGeometry() const
+    {
+        RECT outer {};
+        ::GetWindowRect(m_window, &outer);
+        return fromRect(outer);
+    }
+
+    void Win32Form::move(int x, int y)
+    {
+        ::SetWindowPos(m_window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void Win32Form::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
+    {
+        auto peer = std::make_unique<LabelPeer>(*this, label, spec);
+        label.attach(peer.get());
+        addLight(std::move(peer));
+    }
+
+    void Win32Form::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+    {
+        auto peer = std::make_unique<PicturePeer>(*this, picture, spec);
+        picture.attach(peer.get());
+        addLight(std::move(peer));
+    }
+
+    void Win32Form::addRule(const toolkit::ControlSpec &spec)
+    {
+        addLight(std::make_unique<RulePeer>(*this, spec));
+    }
+
+    void Win32Form::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    {
+        addWindowed(std::make_unique<PictureBoxPeer>(*this, pictureBox, spec), pictureBox, spec);
+    }
+
+    void Win32Form::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    {
+        addWindowed(std::make_unique<ComboBoxPeer>(*this, comboBox, spec), comboBox, spec);
+    }
+
+    void Win32Form::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    {
+        addWindowed(std::make_unique<SliderPeer>(*this, slider, spec), slider, spec);
+    }
+
+    void Win32Form::addButton(toolkit::Button &button, const toolkit::ControlSpec &spec)
+    {
+        addWindowed(std::make_unique<ButtonPeer>(*this, button, spec), button, spec);
+    }
+
+    void Win32Form::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    {
+        addWindowed(std::make_unique<TextBoxPeer>(*this, textBox, spec), textBox, spec);
+    }
+
+    HWND__ *Win32Form::window() const
+    {
+        return m_window;
+    }
+
+    Win32Toolkit &Win32Form::toolkit() const
+    {
+        return m_toolkit;
+    }
+
+    const toolkit::Font &Win32Form::font() const
+    {
+        return m_spec.font;
+    }
+
+    toolkit::PixelRect Win32Form::place(const toolkit::TwipsRect &rect) const
+    {
+        return toolkit::pixelRect(rect, m_screen);
+    }
+
+    void Win32Form::invalidate(const toolkit::PixelRect &rect)
+    {
+        const RECT area {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+        ::InvalidateRect(m_window, &area, FALSE);
+    }
+
+    void Win32Form::focusNext(HWND__ *from, bool backwards)
+    {
+        const auto count = static_cast<int>(m_tabOrder.size());
+        if (count == 0)
+            return;
+        const auto found = std::find_if(
+                m_tabOrder.begin(), m_tabOrder.end(), [from](const Focusable &entry) { return entry.window == from; });
+        int index = (found == m_tabOrder.end()) ? (backwards ? 0 : count - 1)
+                                                : static_cast<int>(found - m_tabOrder.begin());
+        for (int step = 0; step < count; ++step)
+        {
+            index = (index + (backwards ? count - 1 : 1)) % count;
+            HWND candidate = m_tabOrder[static_cast<std::size_t>(index)].window;
+            if ((::IsWindowVisible(candidate) != 0) && (::IsWindowEnabled(candidate) != 0))
+            {
+                ::SetFocus(candidate);
+                return;
+            }
+        }
+    }
+
+    void Win32Form::focusTaken(HWND__ *control)
+    {
+        m_focus = control;
+    }
+
+    void Win32Form::addWindowed(
+            std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec)
+    {
+        if (spec.tabIndex >= 0)
+        {
+            m_tabOrder.push_back({spec.tabIndex, peer->window()});
+            std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
+                    [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
+        }
+        control.attach(peer.get());
+        m_windowed.push_back(std::move(peer));
+    }
+
+    void Win32Form::addLight(std::unique_ptr<LightPeer> peer)
+    {
+        invalidate(peer->rect());
+        m_lights.push_back(std::move(peer));
+    }
+
+    // Drawn into a bitmap first and put on the screen at once, so nothing flickers.
+    void Win32Form::paint()
+    {
+        PAINTSTRUCT painting {};
+        HDC screen = ::BeginPaint(m_window, &painting);
+        RECT client {};
+        ::GetClientRect(m_window, &client);
+        HDC buffer = ::CreateCompatibleDC(screen);
+        HBITMAP bitmap =
+                ::CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
+        HGDIOBJ previous = ::SelectObject(buffer, bitmap);
+        paintControls(buffer);
+        const RECT &area = painting.rcPaint;
+        ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
+                area.top, SRCCOPY);
+        ::SelectObject(buffer, previous);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(buffer);
+        ::EndPaint(m_window, &painting);
+    }
+
+    void Win32Form::paintControls(HDC__ *dc)
+    {
+        RECT client {};
+        ::GetClientRect(m_window, &client);
+        HBRUSH background = m_spec.backColour
+                ? ::CreateSolidBrush(RGB(m_spec.backColour->red, m_spec.backColour->green, m_spec.backColour->blue))
+                : ::GetSysColorBrush(COLOR_BTNFACE);
+        ::FillRect(dc, &client, background);
+        if (m_spec.backColour)
+            ::DeleteObject(background);
+        for (const std::unique_ptr<LightPeer> &light : m_lights)
+        {
+            if (light->shown())
+                light->paint(dc);
+        }
+    }
+
+    // The top-most shown control with mouse events at this point of the client area.
+    LightPeer *Win32Form::lightAt(int x, int y) const
+    {
+        for (auto light = m_lights.rbegin(); light != m_lights.rend(); ++light)
+        {
+            if ((*light)->shown() && ((*light)->pointerControl() != nullptr) && (*light)->contains(x, y))
+                return light->get();
+        }
+        return nullptr;
+    }
+
+    WindowedPeer *Win32Form::windowedPeer(HWND__ *window) const
+    {
+        const auto found = std::find_if(m_windowed.begin(), m_windowed.end(),
+                [window](const std::unique_ptr<WindowedPeer> &peer) { return peer->window() == window; });
+        return (found == m_windowed.end()) ? nullptr : found->get();
+    }
+
+    // A press or a double-click goes to the control under the pointer, which keeps the mouse
+    // until the last button is released; the release goes to it too.
+    std::intptr_t Win32Form::mouseButton(unsigned message, int x, int y)
+    {
+        const toolkit::MouseButton button = buttonOf(message);
+        const auto bit = static_cast<unsigned>(button);
+        const bool release = (message == WM_LBUTTONUP) || (message == WM_RBUTTONUP) || (message == WM_MBUTTONUP);
+        if (release)
+        {
+            LightPeer *pressed = m_pressed;
+            if ((pressed == nullptr) || ((m_buttonsDown & bit) == 0))
+                return 0;
+            m_buttonsDown &= ~bit;
+            if (m_buttonsDown == 0)
+            {
+                m_pressed = nullptr;
+                ::ReleaseCapture();
+            }
+            pressed->pointerControl()->mouseUp(button, pressed->contains(x, y));
+            return 0;
+        }
+        LightPeer *target = (m_pressed != nullptr) ? m_pressed : lightAt(x, y);
+        if (target == nullptr)
+            return 0;
+        if (m_pressed == nullptr)
+        {
+            m_pressed = target;
+            ::SetCapture(m_window);
+        }
+        m_buttonsDown |= bit;
+        const bool doubleClick =
+                (message == WM_LBUTTONDBLCLK) || (message == WM_RBUTTONDBLCLK) || (message == WM_MBUTTONDBLCLK);
+        if (doubleClick)
+            target->pointerControl()->doubleClick(button);
+        else
+            target->pointerControl()->mouseDown(button);
+        return 0;
+    }
+
+    // Shift, Ctrl and Alt as the key handlers take them. A key released with Alt held comes
+    // as WM_SYSKEYUP, whose context bit says so.
+    int Win32Form::keyShift(std::intptr_t lParam) const
+    {
+        const bool alt = ((static_cast<std::uintptr_t>(lParam) & (1U << 29U)) != 0) || (::GetKeyState(VK_MENU) < 0);
+        return ((::GetKeyState(VK_SHIFT) < 0) ? toolkit::ShiftMask : 0)
+                | ((::GetKeyState(VK_CONTROL) < 0) ? toolkit::CtrlMask : 0) | (alt ? toolkit::AltMask : 0);
+    }
+
+    std::intptr_t Win32Form::handleMessage(
+            HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam)
+    {
+        if (m_window == nullptr)
+            m_window = window;
+        switch (message)
+        {
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_MOUSEMOVE:
+        {
+            LightPeer *light = (m_pressed != nullptr) ? m_pressed : lightAt(lowSigned(lParam), highSigned(lParam));
+            if (light != nullptr)
+                light->pointerControl()->mouseMove();
+            else if (m_events.onMouseMove)
+                m_events.onMouseMove();
+            return 0;
+        }
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+            return mouseButton(message, lowSigned(lParam), highSigned(lParam));
+        case WM_MOUSEACTIVATE:
+            // A click or a drag on the borderless window leaves the active window as it is,
+            // so the window never takes over from the one the user works in.
+            if (m_spec.style == toolkit::FormStyle::Borderless)
+                return MA_NOACTIVATE;
+            break;
+        case WM_CAPTURECHANGED:
+            if (fromInteger<HWND>(lParam) != m_window)
+            {
+                m_pressed = nullptr;
+                m_buttonsDown = 0;
+            }
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT)
+            {
+                POINT cursor {};
+                ::GetCursorPos(&cursor);
+                ::ScreenToClient(m_window, &cursor);
+                const LightPeer *light = lightAt(cursor.x, cursor.y);
+                if ((light != nullptr) && light->handCursor())
+                {
+                    ::SetCursor(::LoadCursorA(nullptr, MAKEINTRESOURCEA(32649)));   // IDC_HAND
+                    return TRUE;
+                }
+            }
+            break;
+        case WM_COMMAND:
+        case WM_HSCROLL:
+            if (WindowedPeer *peer = windowedPeer(fromInteger<HWND>(lParam)); (peer != nullptr) && !m_destroying)
+            {
+                if (message == WM_COMMAND)
+                    peer->command(HIWORD(wParam));
+                else
+                    peer->scrolled();
+                return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+            // A read-only text box still looks like one that holds text.
+            if (dynamic_cast<TextBoxPeer *>(windowedPeer(fromInteger<HWND>(lParam))) != nullptr)
+            {
+                auto *dc = fromInteger<HDC>(wParam);
+                ::SetTextColor(dc, ::GetSysColor(COLOR_WINDOWTEXT));
+                ::SetBkColor(dc, ::GetSysColor(COLOR_WINDOW));
+                return reinterpret_cast<std::intptr_t>(::GetSysColorBrush(COLOR_WINDOW));
+            }
+            break;
+        case WM_ACTIVATE:
+            if ((LOWORD(wParam) != WA_INACTIVE) && (m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
+            {
+                ::SetFocus(m_focus);
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            if ((m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
+                ::SetFocus(m_focus);
+            return 0;
+        case WM_KEYDOWN:
+            // The window itself has the focus when the control that had it was hidden.
+            if ((wParam == VK_TAB) && !m_tabOrder.empty())
+            {
+                focusNext(m_window, ::GetKeyState(VK_SHIFT) < 0);
+                return 0;
+            }
+            break;
+        case WM_SYSKEYDOWN:
+            // Alt+F4 reaches the key handler as a release, instead of closing the window.
+            if ((wParam == VK_F4) && m_events.onKeyUp)
+                return 0;
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+            if (m_events.onKeyUp)
+                m_events.onKeyUp(static_cast<int>(wParam), keyShift(lParam));
+            if (message == WM_KEYUP)
+                return 0;
+            break;
+        case WM_CLOSE:
+            if (m_events.onCloseRequest)
+                m_events.onCloseRequest();
+            return 0;
+        default:
+            break;
+        }
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "toolkit/form.h"
+
+struct HDC__;
+struct HWND__;
+
+namespace vantrel::win32
+{
+    class LightPeer;
+    class WindowedPeer;
+    class Win32Toolkit;
+
+    // A window of the Windows toolkit: a top-level window with the controls of its layout.
+    // Labels, pictures and rules have no window of their own: the form draws them in their
+    // stacking order and gives them the mouse events over them, as lightweight controls.
+    // Lists, the slider, buttons, the text box and picture boxes are real child windows,
+    // which always lie above the lightweight controls.
+    class Win32Form final : public toolkit::Form
+    {
+    public:
+        Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events);
+        ~Win32Form() override;
+        Win32Form(const Win32Form &) = delete;
+        Win32Form &operator=(const Win32Form &) = delete;
+        Win32Form(Win32Form &&) = delete;
+        Win32Form &operator=(Win32Form &&) = delete;
+
+        winapi::Handle handle() const override;
+        winapi::Handle iconHandle() const override;
+        const std::string &caption() const override;
+        void setCaption(const std::string &caption) override;
+        bool visible() const override;
+        void show() override;
+        void hide() override;
+        void bringToFront() override;
+        toolkit::PixelRect geometry() const override;
+        toolkit::PixelRect frameGeometry() const override;
+        void move(int x, int y) override;
+
+        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
+        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
+        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec) override;
+        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec) override;
+        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec) override;
+        void addButton(toolkit::Button &button, const toolkit::ControlSpec &spec) override;
+        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
+        void addRule(const toolkit::ControlSpec &spec) override;
+
+        HWND__ *window() const;
+        Win32Toolkit &toolkit() const;
+        // The window's own font, which controls without a font of their own use.
+        const toolkit::Font &font() const;
+        // A control's place in the client area, in pixels.
+        toolkit::PixelRect place(const toolkit::TwipsRect &rect) const;
+        // Draws the part of the window where a lightweight control lies afresh.
+        void invalidate(const toolkit::PixelRect &rect);
+        // The keyboard focus moves on from this control, in the tab order.
+        void focusNext(HWND__ *from, bool backwards);
+        // This control took the keyboard focus; it gets it back when the window is activated.
+        void focusTaken(HWND__ *control);
+
+        // For the window procedure.
+        std::intptr_t handleMessage(HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+
+    private:
+        struct Focusable
+        {
+            int tabIndex;
+            HWND__ *window;
+        };
+
+        void addWindowed(
+                std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec);
+        void addLight(std::unique_ptr<LightPeer> peer);
+        void paint();
+        void paintControls(HDC__ *dc);
+        LightPeer *lightAt(int x, int y) const;
+        WindowedPeer *windowedPeer(HWND__ *window) const;
+        std::intptr_t mouseButton(unsigned message, int x, int y);
+        int keyShift(std::intptr_t lParam) const;
+
+        Win32Toolkit &m_toolkit;
+        toolkit::FormSpec m_spec;
+        toolkit::FormEvents m_events;
+        toolkit::ScreenMetrics m_screen;
+        std::string m_caption;
+        // The controls' peers live until the window is gone.
+        std::vector<std::unique_ptr<LightPeer>> m_lights;   // bottom of the stacking order first
+        std::vector<std::unique_ptr<WindowedPeer>> m_windowed;
+        std::vector<Focusable> m_tabOrder;
+        HWND__ *m_focus = nullptr;
+        // The lightweight control a mouse button was pressed on: it gets the moves and the
+        // release until the last button is up.
+        LightPeer *m_pressed = nullptr;
+        unsigned m_buttonsDown = 0;
+        bool m_destroying = false;
+        HWND__ *m_window = nullptr;
+    };
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "winapi/user_api.h"
+
+namespace vantrel::win32
+{
+    class Win32Toolkit;
+
+    // The calls on windows as the system's own: Shell_NotifyIconA with the record in its
+    // first version (NOTIFYICONDATAA_V1_SIZE), GetCursorPos and SetWindowPos. The icons it
+    // added come back by themselves when the taskbar is made again (Explorer restarted).
+    // While a pop-up menu of the program is open, a window kept on top keeps its place in
+    // the stacking order, so that the menu stays above it.
+    class Win32UserApi final : public winapi::UserApi
+    {
+    public:
+        explicit Win32UserApi(Win32Toolkit &toolkit);
+
+        std::int32_t Shell_NotifyIconA(std::uint32_t message, winapi::NOTIFYICONDATA *data) override;
+        std::int32_t GetCursorPos(winapi::POINT *point) override;
+        std::int32_t SetWindowPos(winapi::Handle window, std::intptr_t insertAfter, int x, int y, int cx, int cy,
+                std::uint32_t flags) override;
+
+    private:
+        void addIconsAgain();
+
+        Win32Toolkit &m_toolkit;
+        std::vector<winapi::NOTIFYICONDATA> m_icons;
+    };
+}
