@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +15,7 @@
 #include "qt/pictures.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_toolkit.h"
+#include "qt/window_stacking.h"
 
 namespace vantrel::qt
 {
@@ -51,6 +53,14 @@ namespace vantrel::qt
             setMouseTracking(static_cast<bool>(m_events.onMouseMove));
         }
 
+        // A window kept on top: it hears of each change of the desktop's stacking, and it is
+        // shown on every workspace.
+        void keepOnTop()
+        {
+            m_keptOnTop = true;
+            watchStacking(this, [this] { stackingChanged(); });
+        }
+
     protected:
         bool event(QEvent *event) override
         {
@@ -64,6 +74,14 @@ namespace vantrel::qt
             }
             if (frameBecameKnown(*event) && m_events.onFrameKnown)
                 m_events.onFrameKnown();
+            if (m_keptOnTop)
+            {
+                // Before the window is mapped, so that the window manager takes it in that way.
+                if (event->type() == QEvent::Show)
+                    showOnEveryWorkspace(this);
+                if ((event->type() == QEvent::WindowStateChange) && event->spontaneous())
+                    stackingChanged();
+            }
             return handled;
         }
 
@@ -89,6 +107,18 @@ namespace vantrel::qt
         }
 
     private:
+        void stackingChanged()
+        {
+            if (m_stackingPending || !m_events.onStackingChanged)
+                return;
+            m_stackingPending = true;
+            // Once the event that told of the change is over.
+            QTimer::singleShot(0, this, [this] {
+                m_stackingPending = false;
+                m_events.onStackingChanged();
+            });
+        }
+
         // A window centred by its load needs its outer size, which includes the window
         // manager's frame; the frame is known only once the window is on screen.
         bool frameBecameKnown(const QEvent &event)
@@ -112,6 +142,8 @@ namespace vantrel::qt
         std::function<void(qreal)> m_onRatioChanged;
         bool m_watchingScreen = false;
         bool m_frameKnown = false;
+        bool m_keptOnTop = false;
+        bool m_stackingPending = false;
     };
 
     QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
@@ -136,6 +168,7 @@ namespace vantrel::qt
             m_widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
             m_widget->resize(design.width, design.height);
+            m_widget->keepOnTop();
             break;
         case toolkit::FormStyle::Hidden:
             m_widget->resize(design.width, design.height);

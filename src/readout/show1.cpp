@@ -34,6 +34,11 @@ namespace vantrel::readout
         events.onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
         // Closed by the window manager: that unloads the strip; the program goes on.
         events.onCloseRequest = [this] { m_context.commands.closeReadout(); };
+        // Covered or hidden: back on top and shown at once, while loaded.
+        events.onStackingChanged = [this] {
+            if (Timer1.ticking())
+                Timer1_Timer();
+        };
         m_form = m_context.toolkit.createForm({.name = "Show1",
                                                       .style = toolkit::FormStyle::Borderless,
                                                       .caption = "Form1",

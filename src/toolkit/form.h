@@ -94,6 +94,11 @@ namespace vantrel::toolkit
         std::function<void()> onCloseRequest;
         // The window manager's frame became known, so the outer size is now the real one.
         std::function<void()> onFrameKnown;
+        // The window system reported a change that may have put another window above this one,
+        // or hidden it (the window manager iconified it, say): a window kept on top looks at its
+        // place again. It comes from the event loop, after the change; toolkits that cannot tell
+        // never send it. Only a borderless window gets it.
+        std::function<void()> onStackingChanged;
     };
 
     // A top-level window of a toolkit.

@@ -300,6 +300,36 @@ namespace
         EXPECT_EQ(strip.place(), place);
     }
 
+    TEST(Show1, AReportedChangeOfStackingBringsItBackAtOnce)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect place = strip.place();
+        // Hidden by the window manager (iconified, say), which the toolkit reports.
+        strip.form()->hide();
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        strip.form()->events().onStackingChanged();
+        ASSERT_EQ(strip.running.user.windowPositions.size(), calls + 1);
+        const test::FakeUser::WindowPosCall &call = strip.running.user.windowPositions.back();
+        EXPECT_EQ(call.insertAfter, winapi::HWND_TOPMOST);
+        EXPECT_EQ(call.flags, winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
+        EXPECT_TRUE(strip.form()->visible());
+        EXPECT_EQ(strip.place(), place);
+    }
+
+    TEST(Show1, AnUnloadedStripIgnoresAReportedChange)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        test::FakeForm *form = strip.form();
+        strip.show1()->Text1.doubleClick(toolkit::MouseButton::Left);
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        // The report may come before the unloaded window is destroyed.
+        form->events().onStackingChanged();
+        EXPECT_EQ(strip.running.user.windowPositions.size(), calls);
+        EXPECT_FALSE(form->visible());
+    }
+
     TEST(Show1, BottomDoubleClickOnTheBlueBarDoesNothing)
     {
         Strip strip;
