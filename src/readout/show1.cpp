@@ -13,7 +13,11 @@ namespace vantrel::readout
     {
         constexpr std::int16_t True = -1;
         constexpr std::int16_t False = 0;
+        // The first refresh comes 10 ms after the load, as does the one that shows a strip hidden
+        // by a double-click; from then on the refresh that nothing else asks for comes twice a
+        // second.
         constexpr int RefreshMs = 10;
+        constexpr int SafetyNetMs = 500;
         constexpr int LabelHeightTwips = 195;
     }
 
@@ -26,7 +30,11 @@ namespace vantrel::readout
         createControls();
     }
 
-    Show1::~Show1() = default;
+    Show1::~Show1()
+    {
+        if (m_watch)
+            m_context.choices.unwatchReadoutChoices(*m_watch);
+    }
 
     void Show1::createForm()
     {
@@ -87,11 +95,15 @@ namespace vantrel::readout
         const auto left = static_cast<float>((static_cast<double>(m_screen.widthTwips) - m_width) / 1.19);
         moveTo(left, top);
         Timer1.setInterval(RefreshMs);
+        m_watch = m_context.choices.watchReadoutChoices([this] { Timer1_Timer(); });
     }
 
     void Show1::Form_Unload()
     {
         Timer1.setEnabled(false);
+        if (m_watch)
+            m_context.choices.unwatchReadoutChoices(*m_watch);
+        m_watch.reset();
         m_form->hide();
     }
 
@@ -131,6 +143,8 @@ namespace vantrel::readout
 
     void Show1::Timer1_Timer()
     {
+        if (Timer1.interval() != SafetyNetMs)
+            Timer1.setInterval(SafetyNetMs);
         topmost();
         Text1.setCaption(m_context.choices.freeSpaceLine());
         Text1.setTextColour(m_context.choices.textColour());
@@ -188,6 +202,7 @@ namespace vantrel::readout
     void Show1::Image1_DblClick()
     {
         m_form->hide();
+        Timer1.setInterval(RefreshMs);
     }
 
     void Show1::Form_KeyUp(int keyCode, int shift)

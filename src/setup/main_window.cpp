@@ -17,7 +17,7 @@ namespace vantrel::setup
         , m_context {std::move(context)}
         , m_drives {Drive1, m_context.system}
         , m_ticks {{m_context.toolkit, m_context.system, m_context.separators, Drive1,
-                  [this](const std::string &line) { m_form->setCaption(line); }, [this] { m_context.commands.end(); }}}
+                  [this](const std::string &line) { showFreeSpaceLine(line); }, [this] { m_context.commands.end(); }}}
         , m_units {m_context.toolkit.timers(), Combo1, m_ticks.Timer1, m_ticks.Timer2, m_ticks.Timer3}
     {
         createForm();
@@ -199,17 +199,46 @@ namespace vantrel::setup
         m_units.option(unit).setValue(true);
     }
 
+    int Main::watchReadoutChoices(std::function<void()> onChange) const
+    {
+        m_readoutWatchers.emplace_back(++m_lastWatcherId, std::move(onChange));
+        return m_lastWatcherId;
+    }
+
+    void Main::unwatchReadoutChoices(int id) const
+    {
+        std::erase_if(m_readoutWatchers, [id](const auto &watcher) { return watcher.first == id; });
+    }
+
+    void Main::showFreeSpaceLine(const std::string &line)
+    {
+        if (line == m_form->caption())
+            return;
+        m_form->setCaption(line);
+        readoutChoicesChanged();
+    }
+
+    void Main::readoutChoicesChanged()
+    {
+        // A copy: a watcher may stop watching while it is told.
+        const auto watchers = m_readoutWatchers;
+        for (const auto &[id, onChange] : watchers)
+            onChange();
+    }
+
     void Main::Combo2_Click()
     {
         if (Combo2.text() == "White")
             Label4.setBackColour(paletteColour(WhitePalette));
         if (Combo2.text() == "Blue")
             Label4.setBackColour(paletteColour(BluePalette));
+        readoutChoicesChanged();
     }
 
     void Main::Slider1_Change()
     {
         Label4.setTextColour(paletteColour(Slider1.value()));
+        readoutChoicesChanged();
     }
 
     void Main::Command1_Click()

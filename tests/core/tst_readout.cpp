@@ -1,6 +1,7 @@
 // The readout strip and its context menu on the fakes: placement, the refresh, dragging,
 // closing and hiding, and the menu's items.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,10 @@ namespace
         EXPECT_EQ(load.flags, winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
         EXPECT_EQ(strip.place(), row.place);
 
-        // A hundred refreshes keep it there, shown: twips over the screen's own factor do not drift.
-        strip.running.advance(1000);
-        ASSERT_EQ(strip.running.user.windowPositions.size(), 101U);
+        // Ten seconds of refreshes keep it there, shown: twips over the screen's own factor do
+        // not drift.
+        strip.running.advance(10000);
+        ASSERT_GT(strip.running.user.windowPositions.size(), 20U);
         for (std::size_t tick = 1; tick < strip.running.user.windowPositions.size(); ++tick)
             EXPECT_EQ(rectOf(strip.running.user.windowPositions[tick]), row.place);
         EXPECT_EQ(strip.place(), row.place);
@@ -140,13 +142,89 @@ namespace
         EXPECT_FALSE(strip.show1()->Image2.visible());
     }
 
-    TEST(Show1, TextColourFollowsTheSample)
+    // What changes in the setup window reaches the strip by the refresh that the change runs,
+    // not by the one twice a second (none falls due here).
+    struct ChangeCase
+    {
+        const char *name;
+        std::function<void(test::RunningProgram &)> change;
+        int waitMs;
+        std::function<bool(const readout::Show1 &)> shown;
+    };
+
+    class Change : public testing::TestWithParam<ChangeCase>
+    { };
+
+    TEST_P(Change, ReachesTheStripAtOnce)
+    {
+        const ChangeCase &row = GetParam();
+        Strip strip;
+        strip.running.advance(2100);
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        row.change(strip.running);
+        strip.running.advance(row.waitMs);
+        EXPECT_TRUE(row.shown(*strip.show1()));
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 1);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Choices, Change,
+            testing::Values(
+                    ChangeCase {"text_colour",
+                            [](test::RunningProgram &running) { running.program->main().Slider1.setValue(12); }, 0,
+                            [](const readout::Show1 &show1) {
+                                return show1.Text1.textColour() == toolkit::Colour {255, 0, 0};
+                            }},
+                    ChangeCase {"background",
+                            [](test::RunningProgram &running) { running.program->main().Combo2.setText("Blue"); }, 0,
+                            [](const readout::Show1 &show1) {
+                                return show1.Image2.visible() && !show1.Image1.visible();
+                            }},
+                    // The megabytes tick comes every 10 ms.
+                    ChangeCase {"free_space",
+                            [](test::RunningProgram &running) { running.system.drive('c').freeClusters = 12500; }, 10,
+                            [](const readout::Show1 &show1) {
+                                return show1.Text1.caption() == "Free on Fixed C:\\ = 48.83 MB";
+                            }}),
+            [](const testing::TestParamInfo<ChangeCase> &info) { return std::string {info.param.name}; });
+
+    TEST(Show1, ANewUnitReachesTheStripWithItsFirstLine)
     {
         Strip strip;
-        strip.main().Slider1.setValue(12);
+        strip.running.advance(2000);
+        strip.main().selectUnit(measure::Unit::KiloBytes);
         strip.running.advance(9);
-        EXPECT_NE(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
         strip.running.advance(1);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
+    }
+
+    TEST(Show1, AtRestItRefreshesTwiceASecond)
+    {
+        Strip strip;
+        strip.running.advance(2000);
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        strip.running.advance(10000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 20);
+        // The same line from the measurement again is no change.
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
+    }
+
+    TEST(Show1, AClosedStripIsToldOfNoChange)
+    {
+        Strip strip;
+        strip.running.advance(2000);
+        strip.running.program->closeReadout();
+        strip.running.toolkit.runDeferred();
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        strip.main().Slider1.setValue(4);
+        strip.main().Combo2.setText("Blue");
+        strip.running.advance(5000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), calls);
+
+        // Loaded again, it is told again.
+        strip.running.program->showReadout();
+        strip.running.advance(10);
+        strip.main().Slider1.setValue(12);
         EXPECT_EQ(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
     }
 
