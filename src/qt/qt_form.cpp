@@ -164,8 +164,9 @@ namespace vantrel::qt
             break;
         case toolkit::FormStyle::Borderless:
             // No frame, above every other window, no taskbar button; shown without taking the
-            // focus, but it takes the focus when clicked (for Alt+F4).
-            m_widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            // focus, but it takes the focus when clicked (for Alt+F4). A splash window, which a
+            // window manager moves but does not iconify, nor hide to show the desktop.
+            m_widget->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
             m_widget->resize(design.width, design.height);
             m_widget->keepOnTop();

@@ -12,6 +12,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -40,6 +41,10 @@ namespace vantrel::qt
         // Until the window manager has mapped a window shown again, it may not give it the focus;
         // if it never maps it, the window takes the focus again after this long.
         constexpr int InputRestoreMs = 2000;
+        // A window that stays hidden is shown again at most this often, and this many times in a
+        // row: a window manager that keeps it hidden (on another workspace, say) is left alone.
+        constexpr qint64 ShowAgainEveryMs = 400;
+        constexpr int ShowAgainAttempts = 5;
 
         struct Area
         {
@@ -72,8 +77,10 @@ namespace vantrel::qt
             xcb_window_t frame = XCB_NONE;
             xcb_window_t root = XCB_NONE;
             std::optional<std::uint64_t> lookedAt;   // the generation at which it was last looked at
-            bool raiseUnconfirmed = false;           // raised over a window, not yet found on top since
+            bool lookAgain = false;                  // raised or shown again, not yet seen to have worked
             bool seenMapped = false;                 // mapped since the program last showed it
+            int showAttempts = 0;                    // shown again in a row, still hidden
+            QElapsedTimer shownAgain;
             bool everyWorkspace = false;
             std::optional<bool> inputToRestore;   // its input hint while it is shown again
         };
@@ -81,7 +88,7 @@ namespace vantrel::qt
         struct Look
         {
             bool covered = true;
-            bool hidden = false;
+            bool viewable = true;
         };
 
         // Watches the children of the root windows on X11 (the window manager's frames and the
@@ -185,24 +192,41 @@ namespace vantrel::qt
             void keepOnTop(QWidget *widget, bool justShown)
             {
                 KeptWindow &kept = keptWindow(widget);
-                if (justShown)
-                {
-                    kept.seenMapped = false;
-                    kept.lookedAt.reset();
-                }
-                if ((kept.lookedAt == m_generation) && !kept.raiseUnconfirmed)
+                if (!justShown && (kept.lookedAt == m_generation) && !kept.lookAgain)
                     return;
                 kept.lookedAt = m_generation;
                 const Look look = examine(kept);
-                kept.raiseUnconfirmed = false;
-                if (look.hidden)
+                // Just shown, it may or may not be on screen yet (the toolkit may have handled the
+                // map already): only once it has been is it hidden when it is off screen.
+                if (justShown)
                 {
-                    showAgain(kept);
+                    kept.seenMapped = look.viewable;
+                    kept.showAttempts = 0;
                 }
-                else if (justShown || look.covered)
+                else if (look.viewable)
                 {
-                    widget->raise();
-                    kept.raiseUnconfirmed = look.covered;
+                    kept.seenMapped = true;
+                }
+                kept.lookAgain = false;
+                if (kept.seenMapped && !look.viewable)
+                {
+                    // Looked at again at the next call, until it is seen on screen.
+                    kept.lookAgain = (kept.showAttempts < ShowAgainAttempts);
+                    if (kept.lookAgain && (!kept.shownAgain.isValid() || kept.shownAgain.hasExpired(ShowAgainEveryMs)))
+                    {
+                        ++kept.showAttempts;
+                        kept.shownAgain.start();
+                        showAgain(kept);
+                    }
+                }
+                else
+                {
+                    kept.showAttempts = 0;
+                    if (justShown || look.covered)
+                    {
+                        widget->raise();
+                        kept.lookAgain = look.covered;
+                    }
                 }
                 xcb_flush(m_connection);
             }
@@ -336,7 +360,7 @@ namespace vantrel::qt
                 return false;
             }
 
-            // Asks the server: is the window still mapped, and does a window that is on screen, not
+            // Asks the server: is the window on screen, and does a window that is on screen, not
             // override-redirect and overlapping the frame that holds it lie above that frame? The
             // requests for all the windows above go out together.
             Look examine(KeptWindow &kept)
@@ -375,7 +399,7 @@ namespace vantrel::qt
                         xcb_get_geometry_reply(m_connection, frameCookie, nullptr));
                 const ReplyPointer<xcb_get_window_attributes_reply_t> window(
                         xcb_get_window_attributes_reply(m_connection, windowCookie, nullptr));
-                look.hidden = kept.seenMapped && ((window == nullptr) || (window->map_state != XCB_MAP_STATE_VIEWABLE));
+                look.viewable = (window != nullptr) && (window->map_state == XCB_MAP_STATE_VIEWABLE);
                 look.covered = false;
                 for (const Above &other : above)
                 {
@@ -416,7 +440,6 @@ namespace vantrel::qt
                     setCardinal(kept.window, m_netWmUserTime, 0);
                 }
                 xcb_map_window(m_connection, kept.window);
-                kept.seenMapped = false;
                 const xcb_window_t window = kept.window;
                 QTimer::singleShot(InputRestoreMs, this, [this, window] {
                     for (KeptWindow &pending : m_kept)

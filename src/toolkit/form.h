@@ -61,7 +61,10 @@ namespace vantrel::toolkit
     {
         Hidden,            // never shown
         FixedToolWindow,   // a narrow title bar, not resizable, no minimise or maximise box, no taskbar button
-        Borderless         // no frame, above all other windows, shown without taking the focus
+        // No frame, above all other windows, shown without taking the focus, on every workspace;
+        // a window manager moves it but is asked not to iconify or hide it, and where it still
+        // does, the window is shown again when the toolkit reports the change.
+        Borderless
     };
 
     struct FormSpec
