@@ -235,9 +235,12 @@ namespace vantrel::qt
 
     void QtForm::bringToFront()
     {
+        if (m_widget->isMinimized())
+            m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
         m_widget->show();
         m_widget->raise();
         m_widget->activateWindow();
+        sendRequests();
     }
 
     toolkit::PixelRect QtForm::geometry() const

@@ -140,7 +140,7 @@ namespace vantrel::setup
 
     void Main::showWindow()
     {
-        m_form->show();
+        m_form->bringToFront();
     }
 
     toolkit::Form &Main::form()

@@ -52,7 +52,7 @@ namespace vantrel::setup
         Main &operator=(Main &&) = delete;
 
         void Form_Load();
-        // Makes the loaded window visible.
+        // Makes the loaded window visible, on top of the others and restored if iconified.
         void showWindow();
         toolkit::Form &form();
         measure::UnitSync &units();

@@ -125,7 +125,8 @@ namespace vantrel::toolkit
         virtual bool visible() const = 0;
         virtual void show() = 0;
         virtual void hide() = 0;
-        // Shows the window on top of the others and gives it the keyboard focus.
+        // Shows the window on top of the others and gives it the keyboard focus; a window that
+        // the window manager iconified (some offer that whatever the window asks) is restored.
         virtual void bringToFront() = 0;
 
         // The client area and the whole window with its frame, on screen, in pixels.

@@ -297,6 +297,19 @@ namespace
         EXPECT_EQ(main().Combo1.text(), "MegaBytes");
     }
 
+    // "Control Panel" brings the window to the front whether it is shown, hidden or covered
+    // (the toolkit restores it where the window manager iconified it).
+    TEST_F(Setup, ShowingItBringsItToTheFront)
+    {
+        const int raises = form().raises;
+        running.program->showSetup();
+        EXPECT_EQ(form().raises, raises + 1);
+        form().hide();
+        running.program->showSetup();
+        EXPECT_TRUE(form().visible());
+        EXPECT_EQ(form().raises, raises + 2);
+    }
+
     TEST_F(Setup, CloseButtonHidesAndBringsTheStripBack)
     {
         main().Slider1.setValue(9);
