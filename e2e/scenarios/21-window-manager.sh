@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The strip under the window manager's own commands: iconify, show the desktop, another
-# workspace, and a hide by someone else; it stays on screen, or comes back, and the window
-# that has the keyboard focus keeps it.
+# The strip under the window manager's own commands: a move by Alt+drag or by another
+# program, which it keeps; iconify, show the desktop, another workspace, and a hide by
+# someone else, after which it stays on screen, or comes back, and the window that has the
+# keyboard focus keeps it.
 source "$(dirname "$0")/../lib.sh"
 e2e_begin "$@"
 desktop_start
@@ -10,6 +11,27 @@ mount_point=$(mount_tmpfs 1m)
 vantrel_start "$mount_point"
 require "the strip appears" wait_until 10 strip_present
 strip_id=$(strip_window)
+
+# The window manager's move: Alt+drag.
+read -r x y w h <<<"$(strip_geometry)"
+pointer_to $((x + w / 2)) $((y + 6))
+xdotool keydown alt
+sleep 0.1
+xdotool mousedown 1
+sleep 0.2
+for step in 1 2 3 4; do
+    xdotool mousemove_relative --sync -- -30 40
+    sleep 0.05
+done
+xdotool mouseup 1
+sleep 0.1
+xdotool keyup alt
+check "an Alt+drag moves the strip by (-120, +160)" wait_until 2 strip_at $((x - 120)) $((y + 160)) 241 17 0
+sleep 1.2
+check "... and it stays there through the refreshes" strip_at $((x - 120)) $((y + 160)) 241 17 0
+xdotool windowmove "$strip_id" 200 400
+sleep 1.2
+check "a move that another program asks for stays too" strip_at 200 400 241 17 0
 
 # An ordinary window of another program, with the keyboard focus.
 xmessage -name vt-focus -geometry 260x60+100+300 "has the focus" >>"$E2E_WORK/focus.log" 2>&1 &

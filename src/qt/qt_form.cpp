@@ -1,6 +1,8 @@
 #include "qt/qt_form.h"
 
 #include <algorithm>
+#include <deque>
+#include <optional>
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -61,6 +63,16 @@ namespace vantrel::qt
             watchStacking(this, [this] { stackingChanged(); });
         }
 
+        // The places the program asked for and the window system has not reported yet, oldest
+        // first: a report of one of them is the program's own move.
+        void expect(const QPoint &place)
+        {
+            constexpr std::size_t Remembered = 64;
+            m_expected.push_back(place);
+            if (m_expected.size() > Remembered)
+                m_expected.pop_front();
+        }
+
     protected:
         bool event(QEvent *event) override
         {
@@ -74,6 +86,8 @@ namespace vantrel::qt
             }
             if (frameBecameKnown(*event) && m_events.onFrameKnown)
                 m_events.onFrameKnown();
+            if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
+                placeReported();
             if (m_keptOnTop)
             {
                 // Before the window is mapped, so that the window manager takes it in that way.
@@ -107,6 +121,24 @@ namespace vantrel::qt
         }
 
     private:
+        void placeReported()
+        {
+            const QPoint place = geometry().topLeft();
+            const auto ours = std::find(m_expected.begin(), m_expected.end(), place);
+            if (ours != m_expected.end())
+            {
+                m_expected.erase(m_expected.begin(), std::next(ours));
+                m_reported = place;
+                return;
+            }
+            if (place == m_reported)
+                return;
+            // Whatever the program asked before lies behind this move.
+            m_reported = place;
+            m_expected.clear();
+            m_events.onMovedByOthers(fromQRect(geometry()));
+        }
+
         void stackingChanged()
         {
             if (m_stackingPending || !m_events.onStackingChanged)
@@ -144,7 +176,15 @@ namespace vantrel::qt
         bool m_frameKnown = false;
         bool m_keptOnTop = false;
         bool m_stackingPending = false;
+        std::deque<QPoint> m_expected;
+        std::optional<QPoint> m_reported;
     };
+
+    void expectPlace(QWidget *window, const QPoint &place)
+    {
+        if (auto *form = dynamic_cast<FormWidget *>(window))
+            form->expect(place);
+    }
 
     QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
         : m_toolkit {toolkit}
@@ -255,6 +295,8 @@ namespace vantrel::qt
 
     void QtForm::move(int x, int y)
     {
+        const QPoint client = QPoint(x, y) + (m_widget->geometry().topLeft() - m_widget->frameGeometry().topLeft());
+        m_widget->expect(client);
         m_widget->move(x, y);
     }
 

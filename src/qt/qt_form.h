@@ -9,6 +9,7 @@
 
 #include "toolkit/form.h"
 
+class QPoint;
 class QWidget;
 
 namespace vantrel::qt
@@ -16,6 +17,10 @@ namespace vantrel::qt
     class FormWidget;
     class QtPeer;
     class QtToolkit;
+
+    // Notes that the program itself asked for the window's client area at this place, so that
+    // the window system's report of it is not taken for a move by someone else.
+    void expectPlace(QWidget *window, const QPoint &place);
 
     // A window of the Qt toolkit: a top-level QWidget holding the controls' widgets, each
     // kept in line with its control by a peer.

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include "qt/pictures.h"
+#include "qt/qt_form.h"
 #include "qt/qt_toolkit.h"
 #include "qt/window_stacking.h"
 
@@ -142,7 +143,10 @@ namespace vantrel::qt
             return 0;
         const QRect wanted(x, y, cx, cy);
         if (window->geometry() != wanted)
+        {
+            expectPlace(window, wanted.topLeft());
             window->setGeometry(wanted);
+        }
         bool shown = false;
         if (((flags & winapi::SWP_SHOWWINDOW) != 0) && !window->isVisible())
         {

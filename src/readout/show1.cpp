@@ -42,6 +42,8 @@ namespace vantrel::readout
         events.onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
         // Closed by the window manager: that unloads the strip; the program goes on.
         events.onCloseRequest = [this] { m_context.commands.closeReadout(); };
+        // Moved by the window manager: its place is where it now is.
+        events.onMovedByOthers = [this](const toolkit::PixelRect &client) { movedByOthers(client); };
         // Covered or hidden: back on top and shown at once, while loaded.
         events.onStackingChanged = [this] {
             if (Timer1.ticking())
@@ -139,6 +141,14 @@ namespace vantrel::readout
         m_left = left;
         m_top = top;
         m_form->move(pixelsX(m_left), pixelsY(m_top));
+    }
+
+    // The current rectangle is where the window really is: a move by the window manager is
+    // kept, and a drag goes on from there.
+    void Show1::movedByOthers(const toolkit::PixelRect &client)
+    {
+        m_left = static_cast<float>(client.x * m_screen.twipsPerPixelX);
+        m_top = static_cast<float>(client.y * m_screen.twipsPerPixelY);
     }
 
     void Show1::Timer1_Timer()

@@ -69,6 +69,7 @@ namespace vantrel::readout
         int pixelsY(double twips) const;
         void topmost();
         void moveTo(float left, float top);
+        void movedByOthers(const toolkit::PixelRect &client);
 
         void Timer1_Timer();
         void Text1_MouseDown();

@@ -102,6 +102,10 @@ namespace vantrel::toolkit
         // place again. It comes from the event loop, after the change; toolkits that cannot tell
         // never send it. Only a borderless window gets it.
         std::function<void()> onStackingChanged;
+        // The window manager, or the user through it (Alt+drag, the window menu's Move), or
+        // another program put the window at a place the program did not ask for; the client
+        // area's place now. Only a borderless window gets it.
+        std::function<void(PixelRect client)> onMovedByOthers;
     };
 
     // A top-level window of a toolkit.

@@ -275,6 +275,33 @@ namespace
                     DragCase {"middle_at_120dpi", 12, toolkit::MouseButton::Middle}),
             [](const testing::TestParamInfo<DragCase> &info) { return std::string {info.param.name}; });
 
+    // A move by the window manager (Alt+drag, its window menu) stays: the refresh and the drag
+    // take the place where the window really is.
+    class WindowManagerMove : public testing::TestWithParam<int>
+    { };
+
+    TEST_P(WindowManagerMove, IsKept)
+    {
+        Strip strip(1024, 768, GetParam());
+        strip.running.advance(10);
+        const toolkit::PixelRect start = strip.place();
+        strip.form()->moveByWindowManager(300, 200);
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {300, 200, start.width, start.height}));
+        EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), strip.place());
+
+        toolkit::Label &text1 = strip.show1()->Text1;
+        strip.press(text1, toolkit::MouseButton::Left, {310, 205});
+        strip.moveTo(text1, {320, 215});
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {310, 210, start.width, start.height}));
+        strip.running.advance(1000);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {310, 210, start.width, start.height}));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Screens, WindowManagerMove, testing::Values(15, 12),
+            [](const testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "_twips_per_pixel"; });
+
     TEST(Show1, MovesWithoutAPressOnTheLabelDoNothing)
     {
         Strip strip;

@@ -145,6 +145,14 @@ namespace vantrel::test
         m_client = rect;
     }
 
+    void FakeForm::moveByWindowManager(int x, int y)
+    {
+        m_client.x = x;
+        m_client.y = y;
+        if (m_events.onMovedByOthers)
+            m_events.onMovedByOthers(m_client);
+    }
+
     const std::vector<FakeForm::Added> &FakeForm::controls() const
     {
         return m_controls;

@@ -53,6 +53,8 @@ namespace vantrel::test
         const toolkit::FormEvents &events() const;
         // Places the client area, as SetWindowPos does.
         void setGeometry(const toolkit::PixelRect &rect);
+        // The window manager (or the user through it) moves the client area there.
+        void moveByWindowManager(int x, int y);
         // The controls in the order they were added, with their layout rows.
         struct Added
         {
