@@ -190,10 +190,11 @@ namespace vantrel::qt
         : m_toolkit {toolkit}
         , m_screen {toolkit.screen()}
         , m_caption {spec.caption}
+        , m_title {spec.caption}
         , m_widget {std::make_unique<FormWidget>(std::move(events), [this](qreal ratio) { ratioChanged(ratio); })}
     {
         m_widget->setObjectName(QString::fromLatin1(spec.name));
-        m_widget->setWindowTitle(toQString(m_caption));
+        m_widget->setWindowTitle(toQString(m_title));
         const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
         switch (spec.style)
         {
@@ -252,10 +253,16 @@ namespace vantrel::qt
 
     void QtForm::setCaption(const std::string &caption)
     {
-        if (caption == m_caption)
-            return;
+        setCaption(caption, caption);
+    }
+
+    void QtForm::setCaption(const std::string &caption, const std::string &title)
+    {
         m_caption = caption;
-        m_widget->setWindowTitle(toQString(m_caption));
+        if (title == m_title)
+            return;
+        m_title = title;
+        m_widget->setWindowTitle(toQString(m_title));
     }
 
     bool QtForm::visible() const

@@ -38,6 +38,7 @@ namespace vantrel::qt
         winapi::Handle iconHandle() const override;
         const std::string &caption() const override;
         void setCaption(const std::string &caption) override;
+        void setCaption(const std::string &caption, const std::string &title) override;
         bool visible() const override;
         void show() override;
         void hide() override;
@@ -73,6 +74,7 @@ namespace vantrel::qt
         QtToolkit &m_toolkit;
         toolkit::ScreenMetrics m_screen;
         std::string m_caption;
+        std::string m_title;
         std::unique_ptr<FormWidget> m_widget;
         winapi::Handle m_handle = 0;
         std::vector<std::unique_ptr<QtPeer>> m_peers;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "measure/shown_line.h"
 #include "shell/interfaces/setup_choices.h"
 #include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
@@ -156,7 +157,7 @@ namespace vantrel::readout
         if (Timer1.interval() != SafetyNetMs)
             Timer1.setInterval(SafetyNetMs);
         topmost();
-        Text1.setCaption(m_context.choices.freeSpaceLine());
+        Text1.setCaption(measure::shownLine(m_context.choices.freeSpaceLine()));
         Text1.setTextColour(m_context.choices.textColour());
         if (m_context.choices.backgroundChoice() == "Blue")
         {

@@ -1,5 +1,6 @@
 #include "setup/main_window.h"
 
+#include "measure/shown_line.h"
 #include "setup/palette.h"
 #include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
@@ -214,7 +215,7 @@ namespace vantrel::setup
     {
         if (line == m_form->caption())
             return;
-        m_form->setCaption(line);
+        m_form->setCaption(line, measure::shownLine(line));
         readoutChoicesChanged();
     }
 

@@ -125,6 +125,9 @@ namespace vantrel::toolkit
 
         virtual const std::string &caption() const = 0;
         virtual void setCaption(const std::string &caption) = 0;
+        // The caption as other windows read it, and the title bar's text: the same words with
+        // direction marks that only the eye needs.
+        virtual void setCaption(const std::string &caption, const std::string &title) = 0;
 
         virtual bool visible() const = 0;
         virtual void show() = 0;

@@ -375,8 +375,8 @@ namespace
         EXPECT_EQ(caption(), "Free on Fixed <b>x</b> = 100,000  KB");
         running.user.sendTrayNotification(winapi::WM_LBUTTONDBLCLK);
         ASSERT_FALSE(running.toolkit.messageBoxes.empty());
-        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed <b>x</b> = 100,000  KB");
+        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed \u2068<b>x</b>\u2069 = 100,000  KB");
         running.advance(10);
-        EXPECT_EQ(running.program->show1()->Text1.caption(), "Free on Fixed <b>x</b> = 100,000  KB");
+        EXPECT_EQ(running.program->show1()->Text1.caption(), "Free on Fixed \u2068<b>x</b>\u2069 = 100,000  KB");
     }
 }

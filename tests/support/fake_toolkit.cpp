@@ -13,6 +13,7 @@ namespace vantrel::test
         , m_style {spec.style}
         , m_events {std::move(events)}
         , m_caption {spec.caption}
+        , m_title {spec.caption}
         , m_client {toolkit::pixelRect(spec.design, toolkit.screen())}
         , m_handle {toolkit.addWindow(this)}
     { }
@@ -39,7 +40,18 @@ namespace vantrel::test
 
     void FakeForm::setCaption(const std::string &caption)
     {
+        setCaption(caption, caption);
+    }
+
+    void FakeForm::setCaption(const std::string &caption, const std::string &title)
+    {
         m_caption = caption;
+        m_title = title;
+    }
+
+    const std::string &FakeForm::title() const
+    {
+        return m_title;
     }
 
     bool FakeForm::visible() const

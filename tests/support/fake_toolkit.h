@@ -31,6 +31,7 @@ namespace vantrel::test
         winapi::Handle iconHandle() const override;
         const std::string &caption() const override;
         void setCaption(const std::string &caption) override;
+        void setCaption(const std::string &caption, const std::string &title) override;
         bool visible() const override;
         void show() override;
         void hide() override;
@@ -48,6 +49,8 @@ namespace vantrel::test
         void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
         void addRule(const toolkit::ControlSpec &spec) override;
 
+        // What the title bar shows.
+        const std::string &title() const;
         const std::string &name() const;
         toolkit::FormStyle style() const;
         const toolkit::FormEvents &events() const;
@@ -96,6 +99,7 @@ namespace vantrel::test
         toolkit::FormStyle m_style;
         toolkit::FormEvents m_events;
         std::string m_caption;
+        std::string m_title;
         toolkit::PixelRect m_client;
         bool m_visible = false;
         winapi::Handle m_handle;
