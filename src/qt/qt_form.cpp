@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <vector>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -63,6 +67,12 @@ namespace vantrel::qt
             watchStacking(this, [this] { stackingChanged(); });
         }
 
+        // A control that keeps the window's width.
+        void fillWidth(QWidget *control)
+        {
+            m_fillingWidth.emplace_back(control);
+        }
+
         // The places the program asked for and the window system has not reported yet, oldest
         // first: a report of one of them is the program's own move.
         void expect(const QPoint &place)
@@ -97,6 +107,16 @@ namespace vantrel::qt
                     stackingChanged();
             }
             return handled;
+        }
+
+        void resizeEvent(QResizeEvent *event) override
+        {
+            QWidget::resizeEvent(event);
+            for (const QPointer<QWidget> &control : m_fillingWidth)
+            {
+                if (!control.isNull())
+                    control->resize(width() - control->x(), control->height());
+            }
         }
 
         void closeEvent(QCloseEvent *event) override
@@ -178,6 +198,7 @@ namespace vantrel::qt
         bool m_stackingPending = false;
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
+        std::vector<QPointer<QWidget>> m_fillingWidth;
     };
 
     void expectPlace(QWidget *window, const QPoint &place)
@@ -307,6 +328,11 @@ namespace vantrel::qt
         m_widget->move(x, y);
     }
 
+    int QtForm::textWidth(const std::string &text) const
+    {
+        return QFontMetrics(m_widget->font()).horizontalAdvance(toQString(text));
+    }
+
     void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
     {
         auto peer = std::make_unique<LabelPeer>(label, spec, m_widget.get());
@@ -383,6 +409,8 @@ namespace vantrel::qt
             else
                 m_focusable.push_back({spec.tabIndex, widget});
         }
+        if (spec.fillsWidth)
+            m_widget->fillWidth(widget);
         m_byName.emplace(spec.name, widget);
         control.attach(peer.get());
         m_peers.push_back(std::move(peer));

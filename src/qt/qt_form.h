@@ -46,6 +46,7 @@ namespace vantrel::qt
         toolkit::PixelRect geometry() const override;
         toolkit::PixelRect frameGeometry() const override;
         void move(int x, int y) override;
+        int textWidth(const std::string &text) const override;
 
         void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
         void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;

@@ -1,6 +1,9 @@
 #include "readout/show1.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "measure/shown_line.h"
 #include "shell/interfaces/setup_choices.h"
@@ -20,6 +23,40 @@ namespace vantrel::readout
         constexpr int RefreshMs = 10;
         constexpr int SafetyNetMs = 500;
         constexpr int LabelHeightTwips = 195;
+        constexpr float DesignWidthTwips = 3615;
+        // A widened strip gives the line nine tenths of its width, so that the bar's ends, which
+        // darken towards the edges, stay clear of the text as they do for a line that fits.
+        constexpr int WidenedShareNumerator = 9;
+        constexpr int WidenedShareDenominator = 10;
+        constexpr std::string_view Ellipsis = "\u2026";
+
+        bool continuationByte(char byte)
+        {
+            return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+        }
+
+        // Where each character of UTF-8 text starts.
+        std::vector<std::size_t> characterStarts(std::string_view text)
+        {
+            std::vector<std::size_t> starts;
+            for (std::size_t i = 0; i < text.size(); ++i)
+            {
+                if (!continuationByte(text[i]))
+                    starts.push_back(i);
+            }
+            return starts;
+        }
+
+        // The text with only its first and last characters, kept in this number, around an
+        // ellipsis.
+        std::string middleShortened(std::string_view text, const std::vector<std::size_t> &starts, std::size_t kept)
+        {
+            const std::size_t head = (kept + 1) / 2;
+            const std::size_t tail = kept - head;
+            const std::size_t headEnd = (head < starts.size()) ? starts[head] : text.size();
+            const std::size_t tailStart = (tail == 0) ? text.size() : starts[starts.size() - tail];
+            return std::string {text.substr(0, headEnd)}.append(Ellipsis).append(text.substr(tailStart));
+        }
     }
 
     Show1::Show1(Context context)
@@ -69,12 +106,14 @@ namespace vantrel::readout
                         .rect = whole,
                         .picture = toolkit::PictureId::WhiteBar,
                         .stretch = true,
+                        .fillsWidth = true,
                         .accessibleName = "White bar"});
         m_form->addPicture(Image2,
                 {.name = "Image2",
                         .rect = whole,
                         .picture = toolkit::PictureId::BlueBar,
                         .stretch = true,
+                        .fillsWidth = true,
                         .accessibleName = "Blue bar"});
 
         // The label lies above both pictures; its background stays transparent.
@@ -86,7 +125,8 @@ namespace vantrel::readout
         m_form->addLabel(Text1,
                 {.name = "Text1",
                         .rect = {0, 0, static_cast<int>(m_width), LabelHeightTwips},
-                        .alignment = toolkit::Alignment::Centre});
+                        .alignment = toolkit::Alignment::Centre,
+                        .fillsWidth = true});
     }
 
     void Show1::Form_Load()
@@ -157,7 +197,7 @@ namespace vantrel::readout
         if (Timer1.interval() != SafetyNetMs)
             Timer1.setInterval(SafetyNetMs);
         topmost();
-        Text1.setCaption(measure::shownLine(m_context.choices.freeSpaceLine()));
+        showLine(m_context.choices.freeSpaceLine());
         Text1.setTextColour(m_context.choices.textColour());
         if (m_context.choices.backgroundChoice() == "Blue")
         {
@@ -169,6 +209,61 @@ namespace vantrel::readout
             Image2.setVisible(false);
             Image1.setVisible(true);
         }
+    }
+
+    void Show1::showLine(const std::string &line)
+    {
+        if (line == m_line)
+            return;
+        m_line = line;
+        const measure::LineParts parts = measure::splitFreeSpaceLine(line);
+        std::string shown = measure::shownLine(parts);
+        const int designPixels = pixelsX(DesignWidthTwips);
+        const int textPixels = m_form->textWidth(shown);
+        int widthPixels = designPixels;
+        if (textPixels > designPixels)
+        {
+            const int screenPixels = m_screen.widthTwips / m_screen.twipsPerPixelX;
+            widthPixels = (textPixels * WidenedShareDenominator + WidenedShareNumerator - 1) / WidenedShareNumerator;
+            if (widthPixels > screenPixels)
+            {
+                widthPixels = screenPixels;
+                // The most of the mount point that fits, from both of its ends; never less than
+                // the figure and the unit.
+                const int room = screenPixels * WidenedShareNumerator / WidenedShareDenominator;
+                const std::vector<std::size_t> starts = characterStarts(parts.directory);
+                std::size_t fits = 0;
+                std::size_t tooMany = starts.size();
+                while (fits + 1 < tooMany)
+                {
+                    const std::size_t kept = (fits + tooMany) / 2;
+                    const std::string directory = middleShortened(parts.directory, starts, kept);
+                    if (m_form->textWidth(measure::shownLine({parts.before, directory, parts.after})) <= room)
+                        fits = kept;
+                    else
+                        tooMany = kept;
+                }
+                shown = measure::shownLine({parts.before, middleShortened(parts.directory, starts, fits), parts.after});
+            }
+        }
+        Text1.setCaption(shown);
+        const auto width = (widthPixels == designPixels) ? DesignWidthTwips
+                                                         : static_cast<float>(widthPixels * m_screen.twipsPerPixelX);
+        if (width != m_width)
+        {
+            setWidth(width);
+            topmost();
+        }
+    }
+
+    // The right edge stays where it is; a widened strip lies within the screen.
+    void Show1::setWidth(float width)
+    {
+        float left = m_left + m_width - width;
+        if (width > DesignWidthTwips)
+            left = std::clamp(left, 0.0F, std::max(0.0F, static_cast<float>(m_screen.widthTwips) - width));
+        m_left = left;
+        m_width = width;
     }
 
     void Show1::Text1_MouseDown()

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "readout/twips_per_pixel.h"
 #include "shell/loadable_window.h"
@@ -70,6 +71,10 @@ namespace vantrel::readout
         void topmost();
         void moveTo(float left, float top);
         void movedByOthers(const toolkit::PixelRect &client);
+        // Text1 shows the line whole: the strip widens to a line that does not fit, keeping its
+        // right edge, and on a screen too narrow for it the mount point is shortened.
+        void showLine(const std::string &line);
+        void setWidth(float width);
 
         void Timer1_Timer();
         void Text1_MouseDown();
@@ -88,6 +93,8 @@ namespace vantrel::readout
         float m_width = 3615;
         float m_height = 255;
 
+        // The line last shown, as the setup window has it.
+        std::string m_line;
         // While loaded, the setup window tells the strip of each change it shows.
         std::optional<int> m_watch;
 

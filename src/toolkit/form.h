@@ -53,6 +53,7 @@ namespace vantrel::toolkit
         int tabIndex = -1;                // the keyboard focus moves in this order; -1: takes no focus
         const char *labelFor = nullptr;   // a label that names the control of this name
         bool handCursor = false;          // a picture that acts as a button
+        bool fillsWidth = false;          // keeps the window's width when the window is resized
         const char *accessibleName = nullptr;
         const char *accessibleDescription = nullptr;
     };
@@ -141,6 +142,9 @@ namespace vantrel::toolkit
         virtual PixelRect frameGeometry() const = 0;
         // Moves the window's outer top-left corner.
         virtual void move(int x, int y) = 0;
+        // The width in pixels of one line of text as the window's labels draw it in the window's
+        // own font.
+        virtual int textWidth(const std::string &text) const = 0;
 
         // The controls, added in stacking order: each lies above those added before it.
         virtual void addLabel(Label &label, const ControlSpec &spec) = 0;

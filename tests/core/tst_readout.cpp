@@ -228,6 +228,82 @@ namespace
         EXPECT_EQ(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
     }
 
+    // The line is always whole on the strip. At 6 pixels a character, a line fits the 241
+    // pixels up to 40 characters; one that does not widens the strip to 10/9 of the line.
+    struct Fitting : public testing::Test
+    {
+        void showRoot(const char *root)
+        {
+            strip.running.system.drive('c').root = root;
+            strip.running.advance(10);
+        }
+
+        int right() const
+        {
+            return strip.place().x + strip.place().width;
+        }
+
+        Strip strip;
+    };
+
+    TEST_F(Fitting, TheStripWidensToALongLineAndShrinksBack)
+    {
+        strip.running.advance(1010);
+        const toolkit::PixelRect fitting = strip.place();
+        EXPECT_EQ(fitting, (toolkit::PixelRect {658, 8, 241, 17}));
+
+        // 47 characters, 282 pixels.
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068/media/alice/USB STICK\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {899 - 314, 8, 314, 17}));
+        EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), strip.place());
+        // The refreshes keep it.
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.place().width, 314);
+
+        showRoot("C:\\");
+        EXPECT_EQ(strip.place(), fitting);
+    }
+
+    TEST_F(Fitting, TheRightEdgeIsWhereTheUserPutTheStrip)
+    {
+        strip.running.advance(1010);
+        strip.form()->moveByWindowManager(400, 300);
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {641 - 314, 300, 314, 17}));
+        toolkit::Label &text1 = strip.show1()->Text1;
+        strip.press(text1, toolkit::MouseButton::Left, {500, 305});
+        strip.moveTo(text1, {530, 305});
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        showRoot("/a");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {430, 300, 241, 17}));
+    }
+
+    TEST_F(Fitting, AWidenedStripStaysOnTheScreen)
+    {
+        strip.running.advance(1010);
+        strip.form()->moveByWindowManager(20, 300);
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, 300, 314, 17}));
+    }
+
+    TEST(Show1, OnANarrowScreenTheMountPointIsShortenedInItsMiddle)
+    {
+        Strip strip(320, 240);
+        strip.running.advance(1010);
+        const std::string root = "/media/alice/a rather long name of a stick/and a directory in it";
+        strip.running.system.drive('c').root = root;
+        strip.running.advance(10);
+        // Other windows read the line whole.
+        EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed " + root + " = 97.66 MB");
+        const std::string &shown = strip.show1()->Text1.caption();
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, strip.place().y, 320, 17}));
+        // 288 pixels of room: 48 characters, 25 of them the line's own words, then the ellipsis
+        // and 11 characters from each end of the mount point.
+        EXPECT_EQ(shown, "Free on Fixed \u2068/media/alic\u2026ctory in it\u2069 = 97.66 MB");
+        EXPECT_LE(strip.form()->textWidth(shown), 288);
+    }
+
     struct DragCase
     {
         const char *name;

@@ -1,6 +1,6 @@
 // The readout strip on the Qt toolkit, offscreen, with the program running on a fake drive:
-// what only the real label can tell, the order in which it lays out a line whose mount point
-// holds right-to-left text.
+// what only the real label can tell, the width of the line in the strip's font and the order in
+// which it lays out a line whose mount point holds right-to-left text.
 
 #include <algorithm>
 #include <memory>
@@ -95,9 +95,37 @@ class TestStrip final : public QObject
     Q_OBJECT
 
 private slots:
+    void lineIsWhole_data();
+    void lineIsWhole();
     void figureReadsInItsPlace_data();
     void figureReadsInItsPlace();
 };
+
+void TestStrip::lineIsWhole_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<bool>("widened");
+    QTest::newRow("short mount point") << QStringLiteral("/mnt") << false;
+    QTest::newRow("long mount point") << QStringLiteral("/media/alice/USB STICK") << true;
+}
+
+// The label, and both bars under it, span the strip, and the line's width in the strip's font
+// fits the label: the strip keeps its 241 pixels for a line that fits and widens for one that
+// does not.
+void TestStrip::lineIsWhole()
+{
+    QFETCH(QString, root);
+    QFETCH(bool, widened);
+    QtProgram running(driveAt(root, 7680000));
+    QLabel *label = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(((label = running.stripLabel()) != nullptr) && label->text().contains(root), 5000);
+    QWidget *strip = running.window("Show1");
+    QCOMPARE(strip->width() > 241, widened);
+    QCOMPARE(label->width(), strip->width());
+    for (const char *bar : {"Image1", "Image2"})
+        QCOMPARE(strip->findChild<QWidget *>(QLatin1String(bar))->width(), strip->width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+}
 
 void TestStrip::figureReadsInItsPlace_data()
 {

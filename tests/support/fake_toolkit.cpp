@@ -96,6 +96,24 @@ namespace vantrel::test
         m_client.y += y - frame.y;
     }
 
+    int FakeForm::textWidth(const std::string &text) const
+    {
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if ((byte & 0xC0U) == 0x80U)
+                continue;
+            // U+2066 to U+2069, the direction isolates, take no room.
+            const bool isolate = (byte == 0xE2) && (i + 2 < text.size()) && (text[i + 1] == '\x81')
+                    && (static_cast<unsigned char>(text[i + 2]) >= 0xA6)
+                    && (static_cast<unsigned char>(text[i + 2]) <= 0xA9);
+            if (!isolate)
+                ++characters;
+        }
+        return characters * m_toolkit.characterWidth;
+    }
+
     void FakeForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
     {
         add(label, spec);

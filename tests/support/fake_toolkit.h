@@ -39,6 +39,8 @@ namespace vantrel::test
         toolkit::PixelRect geometry() const override;
         toolkit::PixelRect frameGeometry() const override;
         void move(int x, int y) override;
+        // FakeToolkit::characterWidth pixels a character; direction marks have none.
+        int textWidth(const std::string &text) const override;
 
         void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
         void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
@@ -154,6 +156,7 @@ namespace vantrel::test
 
         FakeClock clock;
         toolkit::ScreenMetrics screenMetrics {15360, 11520, 15, 15};
+        int characterWidth = 6;
         toolkit::Colour windowText {0, 0, 0};
         toolkit::Colour windowBackground {255, 255, 255};
         std::deque<int> messageBoxAnswers;                          // answers in turn; IDRETRY / IDOK when empty
