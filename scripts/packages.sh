@@ -12,10 +12,11 @@ VANTREL_BUILD_PACKAGES=(
 
 # End-to-end tests and benchmarks: a virtual X desktop with a window manager and a tray,
 # input and inspection tools, a private D-Bus session and accessibility bus, FUSE for the
-# hung-drive tests, namespaces and mounts, a German locale, /usr/bin/time.
+# hung-drive tests, namespaces and mounts, a German locale, /usr/bin/time, and a Qt colour
+# scheme a user can choose (qt6ct) for the dark-scheme test.
 VANTREL_TEST_PACKAGES=(
     xvfb openbox trayer xdotool x11-utils imagemagick dbus-daemon dbus-x11 at-spi2-core
-    python3 python3-pyatspi libfuse3-dev fuse3 util-linux locales time
+    python3 python3-pyatspi libfuse3-dev fuse3 util-linux locales time qt6ct
 )
 
 # Building and checking the Debian package: shared-library dependencies (dpkg-shlibdeps,

@@ -117,7 +117,8 @@ namespace vantrel::readout
                         .accessibleName = "Blue bar"});
 
         // The label lies above both pictures; its background stays transparent.
-        Text1.setTextColour(m_context.toolkit.systemColour(toolkit::SystemColour::WindowText));
+        Text1.setTextColour(toolkit::startTextColour(
+                m_context.toolkit.systemColour(toolkit::SystemColour::WindowText), toolkit::WhiteBarBody));
         Text1.onMouseDown = [this](toolkit::MouseButton) { Text1_MouseDown(); };
         Text1.onMouseMove = [this] { Text1_MouseMove(); };
         Text1.onMouseUp = [this](toolkit::MouseButton button) { Text1_MouseUp(button); };

@@ -90,10 +90,12 @@ namespace vantrel::setup
         m_form->addSlider(Slider1,
                 {.name = "Slider1", .rect = {2040, 840, 1695, 255}, .tabIndex = 9, .accessibleName = "Font Colour"});
 
-        // The sample starts in the system's colours, until a choice is made.
+        // The sample starts in the system's colours, until a choice is made; its text in black
+        // where the system's would not read on the white bar that the load chooses.
         Label4.setCaption("Sample");
         Label4.setBackColour(m_context.toolkit.systemColour(toolkit::SystemColour::Window));
-        Label4.setTextColour(m_context.toolkit.systemColour(toolkit::SystemColour::WindowText));
+        Label4.setTextColour(toolkit::startTextColour(
+                m_context.toolkit.systemColour(toolkit::SystemColour::WindowText), toolkit::WhiteBarBody));
         m_form->addLabel(Label4,
                 {.name = "Label4",
                         .rect = {960, 1440, 1815, 255},
