@@ -13,13 +13,13 @@ require "the strip appears" wait_until 10 strip_present
 strip_id=$(strip_window)
 
 # The window manager's move: Alt+drag.
-read -r x y w h <<<"$(strip_geometry)"
+read -r x y w _ <<<"$(strip_geometry)"
 pointer_to $((x + w / 2)) $((y + 6))
 xdotool keydown alt
 sleep 0.1
 xdotool mousedown 1
 sleep 0.2
-for step in 1 2 3 4; do
+for _ in 1 2 3 4; do
     xdotool mousemove_relative --sync -- -30 40
     sleep 0.05
 done
