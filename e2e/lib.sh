@@ -333,6 +333,24 @@ mount_tmpfs() {
     echo "$point"
 }
 
+# mount_tmpfs_named SIZE NAME: mounts a fresh tmpfs at a directory called NAME (any text, a
+# path of several parts too) inside a fresh directory, and prints its mount point.
+mount_tmpfs_named() {
+    local base point
+    base="$(new_mount_point vt)" || return 1
+    point="$base/$2"
+    mkdir -p "$point" || return 1
+    # Each directory on the way, so that the teardown removes them all, deepest first.
+    local part="$base" rest="$2"
+    while [[ -n "$rest" ]]; do
+        part="$part/${rest%%/*}"
+        [[ "$rest" == */* ]] && rest="${rest#*/}" || rest=""
+        echo "$part" >>"$E2E_WORK/mount-points"
+    done
+    mount -t tmpfs -o "size=$1,mode=0755" vantrel-e2e "$point" || return 1
+    echo "$point"
+}
+
 # ---------------------------------------------------------------------------------------
 # The program
 
@@ -413,8 +431,19 @@ window_pid() {
     xprop -id "$1" _NET_WM_PID 2>/dev/null | awk -F' = ' 'NF == 2 { print $2 }'
 }
 
-# The title the window manager shows (UTF-8 _NET_WM_NAME, else WM_NAME).
+# The text as a reader sees it: without the direction isolates (U+2066 to U+2069) that the
+# program puts around outside text, such as a mount point in the free-space line.
+without_isolates() {
+    LC_ALL=C sed $'s/\xe2\x81[\xa6-\xa9]//g'
+}
+
+# The title the window manager shows (UTF-8 _NET_WM_NAME, else WM_NAME), as a reader sees it.
 window_title() {
+    window_title_raw "$1" | without_isolates
+}
+
+# The title with every character the program put in it.
+window_title_raw() {
     local line
     line=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null)
     if [[ "$line" != *' = "'* ]]; then

@@ -17,11 +17,11 @@ A11Y_DESCRIPTION=6
 A11Y_STATES=8
 A11Y_PLACE=9
 
-# a11y_snapshot: reads the program's accessibility tree into $E2E_WORK/a11y.tsv; fails when
-# the program is not in it.
+# a11y_snapshot: reads the program's accessibility tree into $E2E_WORK/a11y.tsv, the text as a
+# reader sees it; fails when the program is not in it.
 a11y_snapshot() {
-    /usr/bin/python3 "$E2E_DIR/atspi_tree.py" >"$E2E_WORK/a11y.tsv.new" 2>>"$E2E_WORK/atspi-tree.log" &&
-        mv "$E2E_WORK/a11y.tsv.new" "$E2E_WORK/a11y.tsv"
+    /usr/bin/python3 "$E2E_DIR/atspi_tree.py" >"$E2E_WORK/a11y.tsv.raw" 2>>"$E2E_WORK/atspi-tree.log" &&
+        without_isolates <"$E2E_WORK/a11y.tsv.raw" >"$E2E_WORK/a11y.tsv"
 }
 
 # a11y_controls WINDOW-REGEX [ROLE]: the snapshot's controls (depth 1) of the windows whose

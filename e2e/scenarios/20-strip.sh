@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The readout strip: its place and size, a real drag on its label, staying above a window
-# raised over it, and closing on a double-click while the program lives on.
+# raised over it (and only over one that overlaps it), and closing on a double-click while the
+# program lives on.
 source "$(dirname "$0")/../lib.sh"
 e2e_begin "$@"
 desktop_start
@@ -41,9 +42,26 @@ if cover_window $((x - 20)) $((y - 10)) 300 60; then
     xdotool windowraise "$COVER_ID"
     check "a window raised over the strip is below it again at once" \
         wait_until 3 stacked_above "$strip_id" "$COVER_ID"
+    # Each time, well before the twice-a-second check could do it.
+    quickly=0
+    for _ in 1 2 3 4 5; do
+        xdotool windowraise "$COVER_ID"
+        wait_until 0.3 stacked_above "$strip_id" "$COVER_ID" && quickly=$((quickly + 1))
+        sleep 0.2
+    done
+    check_eq "five raises over the strip: it is on top again within 0.3 s each time" 5 "$quickly"
     stop_pid "$COVER_PID"
 else
     fail "an always-on-top window can be mapped over the strip"
+fi
+
+# An always-on-top window that does not overlap the strip does not cover it: the strip leaves
+# it above.
+if cover_window 0 300 200 60; then
+    xdotool windowraise "$COVER_ID"
+    sleep 1
+    check "a window above the strip that does not overlap it stays above" stacked_above "$COVER_ID" "$strip_id"
+    stop_pid "$COVER_PID"
 fi
 
 read -r x y w h <<<"$(strip_geometry)"

@@ -16,6 +16,7 @@ require "the setup window reads 10. MB on the drive" \
 last_line=$(setup_title)
 sleep 1
 threads_before=$(proc_field "$VT_PID" Threads)
+strip_before=$(strip_geometry)
 
 # statfs hangs from now on.
 hangfs_set hang
@@ -36,8 +37,7 @@ threads_hung=$(proc_field "$VT_PID" Threads)
 check "the thread count stays bounded ($threads_before before, $threads_hung while hung)" \
     test "$threads_hung" -le $((threads_before + 2))
 if strip_present; then
-    read -r expected_x expected_y <<<"$(strip_expected_place)"
-    check "the strip keeps its place while the drive hangs" strip_at "$expected_x" "$expected_y" 241 17 2
+    check_eq "the strip keeps its place and size while the drive hangs" "$strip_before" "$(strip_geometry)"
 fi
 sleep 2
 check_eq "still exactly one error box" 1 "$(count_windows_titled "Error")"

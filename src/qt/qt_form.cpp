@@ -1,12 +1,19 @@
 #include "qt/qt_form.h"
 
 #include <algorithm>
+#include <deque>
+#include <optional>
+#include <vector>
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -14,6 +21,7 @@
 #include "qt/pictures.h"
 #include "qt/qt_controls.h"
 #include "qt/qt_toolkit.h"
+#include "qt/window_stacking.h"
 
 namespace vantrel::qt
 {
@@ -51,6 +59,30 @@ namespace vantrel::qt
             setMouseTracking(static_cast<bool>(m_events.onMouseMove));
         }
 
+        // A window kept on top: it hears of each change of the desktop's stacking, and it is
+        // shown on every workspace.
+        void keepOnTop()
+        {
+            m_keptOnTop = true;
+            watchStacking(this, [this] { stackingChanged(); });
+        }
+
+        // A control that keeps the window's width.
+        void fillWidth(QWidget *control)
+        {
+            m_fillingWidth.emplace_back(control);
+        }
+
+        // The places the program asked for and the window system has not reported yet, oldest
+        // first: a report of one of them is the program's own move.
+        void expect(const QPoint &place)
+        {
+            constexpr std::size_t Remembered = 64;
+            m_expected.push_back(place);
+            if (m_expected.size() > Remembered)
+                m_expected.pop_front();
+        }
+
     protected:
         bool event(QEvent *event) override
         {
@@ -64,7 +96,27 @@ namespace vantrel::qt
             }
             if (frameBecameKnown(*event) && m_events.onFrameKnown)
                 m_events.onFrameKnown();
+            if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
+                placeReported();
+            if (m_keptOnTop)
+            {
+                // Before the window is mapped, so that the window manager takes it in that way.
+                if (event->type() == QEvent::Show)
+                    showOnEveryWorkspace(this);
+                if ((event->type() == QEvent::WindowStateChange) && event->spontaneous())
+                    stackingChanged();
+            }
             return handled;
+        }
+
+        void resizeEvent(QResizeEvent *event) override
+        {
+            QWidget::resizeEvent(event);
+            for (const QPointer<QWidget> &control : m_fillingWidth)
+            {
+                if (!control.isNull())
+                    control->resize(width() - control->x(), control->height());
+            }
         }
 
         void closeEvent(QCloseEvent *event) override
@@ -89,6 +141,36 @@ namespace vantrel::qt
         }
 
     private:
+        void placeReported()
+        {
+            const QPoint place = geometry().topLeft();
+            const auto ours = std::find(m_expected.begin(), m_expected.end(), place);
+            if (ours != m_expected.end())
+            {
+                m_expected.erase(m_expected.begin(), std::next(ours));
+                m_reported = place;
+                return;
+            }
+            if (place == m_reported)
+                return;
+            // Whatever the program asked before lies behind this move.
+            m_reported = place;
+            m_expected.clear();
+            m_events.onMovedByOthers(fromQRect(geometry()));
+        }
+
+        void stackingChanged()
+        {
+            if (m_stackingPending || !m_events.onStackingChanged)
+                return;
+            m_stackingPending = true;
+            // Once the event that told of the change is over.
+            QTimer::singleShot(0, this, [this] {
+                m_stackingPending = false;
+                m_events.onStackingChanged();
+            });
+        }
+
         // A window centred by its load needs its outer size, which includes the window
         // manager's frame; the frame is known only once the window is on screen.
         bool frameBecameKnown(const QEvent &event)
@@ -112,16 +194,28 @@ namespace vantrel::qt
         std::function<void(qreal)> m_onRatioChanged;
         bool m_watchingScreen = false;
         bool m_frameKnown = false;
+        bool m_keptOnTop = false;
+        bool m_stackingPending = false;
+        std::deque<QPoint> m_expected;
+        std::optional<QPoint> m_reported;
+        std::vector<QPointer<QWidget>> m_fillingWidth;
     };
+
+    void expectPlace(QWidget *window, const QPoint &place)
+    {
+        if (auto *form = dynamic_cast<FormWidget *>(window))
+            form->expect(place);
+    }
 
     QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
         : m_toolkit {toolkit}
         , m_screen {toolkit.screen()}
         , m_caption {spec.caption}
+        , m_title {spec.caption}
         , m_widget {std::make_unique<FormWidget>(std::move(events), [this](qreal ratio) { ratioChanged(ratio); })}
     {
         m_widget->setObjectName(QString::fromLatin1(spec.name));
-        m_widget->setWindowTitle(toQString(m_caption));
+        m_widget->setWindowTitle(toQString(m_title));
         const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
         switch (spec.style)
         {
@@ -132,10 +226,12 @@ namespace vantrel::qt
             break;
         case toolkit::FormStyle::Borderless:
             // No frame, above every other window, no taskbar button; shown without taking the
-            // focus, but it takes the focus when clicked (for Alt+F4).
-            m_widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+            // focus, but it takes the focus when clicked (for Alt+F4). A splash window, which a
+            // window manager moves but does not iconify, nor hide to show the desktop.
+            m_widget->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
             m_widget->resize(design.width, design.height);
+            m_widget->keepOnTop();
             break;
         case toolkit::FormStyle::Hidden:
             m_widget->resize(design.width, design.height);
@@ -178,10 +274,16 @@ namespace vantrel::qt
 
     void QtForm::setCaption(const std::string &caption)
     {
-        if (caption == m_caption)
-            return;
+        setCaption(caption, caption);
+    }
+
+    void QtForm::setCaption(const std::string &caption, const std::string &title)
+    {
         m_caption = caption;
-        m_widget->setWindowTitle(toQString(m_caption));
+        if (title == m_title)
+            return;
+        m_title = title;
+        m_widget->setWindowTitle(toQString(m_title));
     }
 
     bool QtForm::visible() const
@@ -201,9 +303,12 @@ namespace vantrel::qt
 
     void QtForm::bringToFront()
     {
+        if (m_widget->isMinimized())
+            m_widget->setWindowState(m_widget->windowState() & ~Qt::WindowMinimized);
         m_widget->show();
         m_widget->raise();
         m_widget->activateWindow();
+        sendRequests();
     }
 
     toolkit::PixelRect QtForm::geometry() const
@@ -218,7 +323,14 @@ namespace vantrel::qt
 
     void QtForm::move(int x, int y)
     {
+        const QPoint client = QPoint(x, y) + (m_widget->geometry().topLeft() - m_widget->frameGeometry().topLeft());
+        m_widget->expect(client);
         m_widget->move(x, y);
+    }
+
+    int QtForm::textWidth(const std::string &text) const
+    {
+        return QFontMetrics(m_widget->font()).horizontalAdvance(toQString(text));
     }
 
     void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
@@ -297,6 +409,8 @@ namespace vantrel::qt
             else
                 m_focusable.push_back({spec.tabIndex, widget});
         }
+        if (spec.fillsWidth)
+            m_widget->fillWidth(widget);
         m_byName.emplace(spec.name, widget);
         control.attach(peer.get());
         m_peers.push_back(std::move(peer));

@@ -9,6 +9,7 @@
 
 #include "toolkit/form.h"
 
+class QPoint;
 class QWidget;
 
 namespace vantrel::qt
@@ -16,6 +17,10 @@ namespace vantrel::qt
     class FormWidget;
     class QtPeer;
     class QtToolkit;
+
+    // Notes that the program itself asked for the window's client area at this place, so that
+    // the window system's report of it is not taken for a move by someone else.
+    void expectPlace(QWidget *window, const QPoint &place);
 
     // A window of the Qt toolkit: a top-level QWidget holding the controls' widgets, each
     // kept in line with its control by a peer.
@@ -33,6 +38,7 @@ namespace vantrel::qt
         winapi::Handle iconHandle() const override;
         const std::string &caption() const override;
         void setCaption(const std::string &caption) override;
+        void setCaption(const std::string &caption, const std::string &title) override;
         bool visible() const override;
         void show() override;
         void hide() override;
@@ -40,6 +46,7 @@ namespace vantrel::qt
         toolkit::PixelRect geometry() const override;
         toolkit::PixelRect frameGeometry() const override;
         void move(int x, int y) override;
+        int textWidth(const std::string &text) const override;
 
         void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
         void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
@@ -68,6 +75,7 @@ namespace vantrel::qt
         QtToolkit &m_toolkit;
         toolkit::ScreenMetrics m_screen;
         std::string m_caption;
+        std::string m_title;
         std::unique_ptr<FormWidget> m_widget;
         winapi::Handle m_handle = 0;
         std::vector<std::unique_ptr<QtPeer>> m_peers;

@@ -1,7 +1,11 @@
 #include "readout/show1.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
+#include "measure/shown_line.h"
 #include "shell/interfaces/setup_choices.h"
 #include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
@@ -13,8 +17,46 @@ namespace vantrel::readout
     {
         constexpr std::int16_t True = -1;
         constexpr std::int16_t False = 0;
+        // The first refresh comes 10 ms after the load, as does the one that shows a strip hidden
+        // by a double-click; from then on the refresh that nothing else asks for comes twice a
+        // second.
         constexpr int RefreshMs = 10;
+        constexpr int SafetyNetMs = 500;
         constexpr int LabelHeightTwips = 195;
+        constexpr float DesignWidthTwips = 3615;
+        // A widened strip gives the line nine tenths of its width, so that the bar's ends, which
+        // darken towards the edges, stay clear of the text as they do for a line that fits.
+        constexpr int WidenedShareNumerator = 9;
+        constexpr int WidenedShareDenominator = 10;
+        constexpr std::string_view Ellipsis = "\u2026";
+
+        bool continuationByte(char byte)
+        {
+            return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
+        }
+
+        // Where each character of UTF-8 text starts.
+        std::vector<std::size_t> characterStarts(std::string_view text)
+        {
+            std::vector<std::size_t> starts;
+            for (std::size_t i = 0; i < text.size(); ++i)
+            {
+                if (!continuationByte(text[i]))
+                    starts.push_back(i);
+            }
+            return starts;
+        }
+
+        // The text with only its first and last characters, kept in this number, around an
+        // ellipsis.
+        std::string middleShortened(std::string_view text, const std::vector<std::size_t> &starts, std::size_t kept)
+        {
+            const std::size_t head = (kept + 1) / 2;
+            const std::size_t tail = kept - head;
+            const std::size_t headEnd = (head < starts.size()) ? starts[head] : text.size();
+            const std::size_t tailStart = (tail == 0) ? text.size() : starts[starts.size() - tail];
+            return std::string {text.substr(0, headEnd)}.append(Ellipsis).append(text.substr(tailStart));
+        }
     }
 
     Show1::Show1(Context context)
@@ -26,7 +68,11 @@ namespace vantrel::readout
         createControls();
     }
 
-    Show1::~Show1() = default;
+    Show1::~Show1()
+    {
+        if (m_watch)
+            m_context.choices.unwatchReadoutChoices(*m_watch);
+    }
 
     void Show1::createForm()
     {
@@ -34,6 +80,13 @@ namespace vantrel::readout
         events.onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
         // Closed by the window manager: that unloads the strip; the program goes on.
         events.onCloseRequest = [this] { m_context.commands.closeReadout(); };
+        // Moved by the window manager: its place is where it now is.
+        events.onMovedByOthers = [this](const toolkit::PixelRect &client) { movedByOthers(client); };
+        // Covered or hidden: back on top and shown at once, while loaded.
+        events.onStackingChanged = [this] {
+            if (Timer1.ticking())
+                Timer1_Timer();
+        };
         m_form = m_context.toolkit.createForm({.name = "Show1",
                                                       .style = toolkit::FormStyle::Borderless,
                                                       .caption = "Form1",
@@ -53,16 +106,19 @@ namespace vantrel::readout
                         .rect = whole,
                         .picture = toolkit::PictureId::WhiteBar,
                         .stretch = true,
+                        .fillsWidth = true,
                         .accessibleName = "White bar"});
         m_form->addPicture(Image2,
                 {.name = "Image2",
                         .rect = whole,
                         .picture = toolkit::PictureId::BlueBar,
                         .stretch = true,
+                        .fillsWidth = true,
                         .accessibleName = "Blue bar"});
 
         // The label lies above both pictures; its background stays transparent.
-        Text1.setTextColour(m_context.toolkit.systemColour(toolkit::SystemColour::WindowText));
+        Text1.setTextColour(toolkit::startTextColour(
+                m_context.toolkit.systemColour(toolkit::SystemColour::WindowText), toolkit::WhiteBarBody));
         Text1.onMouseDown = [this](toolkit::MouseButton) { Text1_MouseDown(); };
         Text1.onMouseMove = [this] { Text1_MouseMove(); };
         Text1.onMouseUp = [this](toolkit::MouseButton button) { Text1_MouseUp(button); };
@@ -70,7 +126,8 @@ namespace vantrel::readout
         m_form->addLabel(Text1,
                 {.name = "Text1",
                         .rect = {0, 0, static_cast<int>(m_width), LabelHeightTwips},
-                        .alignment = toolkit::Alignment::Centre});
+                        .alignment = toolkit::Alignment::Centre,
+                        .fillsWidth = true});
     }
 
     void Show1::Form_Load()
@@ -82,11 +139,15 @@ namespace vantrel::readout
         const auto left = static_cast<float>((static_cast<double>(m_screen.widthTwips) - m_width) / 1.19);
         moveTo(left, top);
         Timer1.setInterval(RefreshMs);
+        m_watch = m_context.choices.watchReadoutChoices([this] { Timer1_Timer(); });
     }
 
     void Show1::Form_Unload()
     {
         Timer1.setEnabled(false);
+        if (m_watch)
+            m_context.choices.unwatchReadoutChoices(*m_watch);
+        m_watch.reset();
         m_form->hide();
     }
 
@@ -124,10 +185,20 @@ namespace vantrel::readout
         m_form->move(pixelsX(m_left), pixelsY(m_top));
     }
 
+    // The current rectangle is where the window really is: a move by the window manager is
+    // kept, and a drag goes on from there.
+    void Show1::movedByOthers(const toolkit::PixelRect &client)
+    {
+        m_left = static_cast<float>(client.x * m_screen.twipsPerPixelX);
+        m_top = static_cast<float>(client.y * m_screen.twipsPerPixelY);
+    }
+
     void Show1::Timer1_Timer()
     {
+        if (Timer1.interval() != SafetyNetMs)
+            Timer1.setInterval(SafetyNetMs);
         topmost();
-        Text1.setCaption(m_context.choices.freeSpaceLine());
+        showLine(m_context.choices.freeSpaceLine());
         Text1.setTextColour(m_context.choices.textColour());
         if (m_context.choices.backgroundChoice() == "Blue")
         {
@@ -139,6 +210,61 @@ namespace vantrel::readout
             Image2.setVisible(false);
             Image1.setVisible(true);
         }
+    }
+
+    void Show1::showLine(const std::string &line)
+    {
+        if (line == m_line)
+            return;
+        m_line = line;
+        const measure::LineParts parts = measure::splitFreeSpaceLine(line);
+        std::string shown = measure::shownLine(parts);
+        const int designPixels = pixelsX(DesignWidthTwips);
+        const int textPixels = m_form->textWidth(shown);
+        int widthPixels = designPixels;
+        if (textPixels > designPixels)
+        {
+            const int screenPixels = m_screen.widthTwips / m_screen.twipsPerPixelX;
+            widthPixels = (textPixels * WidenedShareDenominator + WidenedShareNumerator - 1) / WidenedShareNumerator;
+            if (widthPixels > screenPixels)
+            {
+                widthPixels = screenPixels;
+                // The most of the mount point that fits, from both of its ends; never less than
+                // the figure and the unit.
+                const int room = screenPixels * WidenedShareNumerator / WidenedShareDenominator;
+                const std::vector<std::size_t> starts = characterStarts(parts.directory);
+                std::size_t fits = 0;
+                std::size_t tooMany = starts.size();
+                while (fits + 1 < tooMany)
+                {
+                    const std::size_t kept = (fits + tooMany) / 2;
+                    const std::string directory = middleShortened(parts.directory, starts, kept);
+                    if (m_form->textWidth(measure::shownLine({parts.before, directory, parts.after})) <= room)
+                        fits = kept;
+                    else
+                        tooMany = kept;
+                }
+                shown = measure::shownLine({parts.before, middleShortened(parts.directory, starts, fits), parts.after});
+            }
+        }
+        Text1.setCaption(shown);
+        const auto width = (widthPixels == designPixels) ? DesignWidthTwips
+                                                         : static_cast<float>(widthPixels * m_screen.twipsPerPixelX);
+        if (width != m_width)
+        {
+            setWidth(width);
+            topmost();
+        }
+    }
+
+    // The right edge stays where it is; a widened strip lies within the screen.
+    void Show1::setWidth(float width)
+    {
+        float left = m_left + m_width - width;
+        if (width > DesignWidthTwips)
+            left = std::clamp(left, 0.0F, std::max(0.0F, static_cast<float>(m_screen.widthTwips) - width));
+        m_left = left;
+        m_width = width;
     }
 
     void Show1::Text1_MouseDown()
@@ -183,6 +309,7 @@ namespace vantrel::readout
     void Show1::Image1_DblClick()
     {
         m_form->hide();
+        Timer1.setInterval(RefreshMs);
     }
 
     void Show1::Form_KeyUp(int keyCode, int shift)

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "readout/twips_per_pixel.h"
 #include "shell/loadable_window.h"
@@ -30,6 +32,8 @@ namespace vantrel::readout
     // The readout strip: a borderless topmost bar that shows the free-space line in the chosen
     // text colour on a white or a blue bar. Its place and size are held in twips, as the
     // window's Left, Top, Width and Height; the window system gets them in whole pixels.
+    // Its refresh runs when what it shows changes in the setup window, and twice a second so
+    // that the strip is put back on top and shown again even where no one reports a change.
     class Show1 final : public shell::LoadableWindow
     {
     public:
@@ -66,6 +70,11 @@ namespace vantrel::readout
         int pixelsY(double twips) const;
         void topmost();
         void moveTo(float left, float top);
+        void movedByOthers(const toolkit::PixelRect &client);
+        // Text1 shows the line whole: the strip widens to a line that does not fit, keeping its
+        // right edge, and on a screen too narrow for it the mount point is shortened.
+        void showLine(const std::string &line);
+        void setWidth(float width);
 
         void Timer1_Timer();
         void Text1_MouseDown();
@@ -83,6 +92,11 @@ namespace vantrel::readout
         float m_top = 1515;
         float m_width = 3615;
         float m_height = 255;
+
+        // The line last shown, as the setup window has it.
+        std::string m_line;
+        // While loaded, the setup window tells the strip of each change it shows.
+        std::optional<int> m_watch;
 
         std::int16_t dragging = 0;
         std::int32_t dragLastX = 0;

@@ -1,5 +1,6 @@
 #include "setup/main_window.h"
 
+#include "measure/shown_line.h"
 #include "setup/palette.h"
 #include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
@@ -17,7 +18,7 @@ namespace vantrel::setup
         , m_context {std::move(context)}
         , m_drives {Drive1, m_context.system}
         , m_ticks {{m_context.toolkit, m_context.system, m_context.separators, Drive1,
-                  [this](const std::string &line) { m_form->setCaption(line); }, [this] { m_context.commands.end(); }}}
+                  [this](const std::string &line) { showFreeSpaceLine(line); }, [this] { m_context.commands.end(); }}}
         , m_units {m_context.toolkit.timers(), Combo1, m_ticks.Timer1, m_ticks.Timer2, m_ticks.Timer3}
     {
         createForm();
@@ -89,10 +90,12 @@ namespace vantrel::setup
         m_form->addSlider(Slider1,
                 {.name = "Slider1", .rect = {2040, 840, 1695, 255}, .tabIndex = 9, .accessibleName = "Font Colour"});
 
-        // The sample starts in the system's colours, until a choice is made.
+        // The sample starts in the system's colours, until a choice is made; its text in black
+        // where the system's would not read on the white bar that the load chooses.
         Label4.setCaption("Sample");
         Label4.setBackColour(m_context.toolkit.systemColour(toolkit::SystemColour::Window));
-        Label4.setTextColour(m_context.toolkit.systemColour(toolkit::SystemColour::WindowText));
+        Label4.setTextColour(toolkit::startTextColour(
+                m_context.toolkit.systemColour(toolkit::SystemColour::WindowText), toolkit::WhiteBarBody));
         m_form->addLabel(Label4,
                 {.name = "Label4",
                         .rect = {960, 1440, 1815, 255},
@@ -140,7 +143,7 @@ namespace vantrel::setup
 
     void Main::showWindow()
     {
-        m_form->show();
+        m_form->bringToFront();
     }
 
     toolkit::Form &Main::form()
@@ -199,17 +202,46 @@ namespace vantrel::setup
         m_units.option(unit).setValue(true);
     }
 
+    int Main::watchReadoutChoices(std::function<void()> onChange) const
+    {
+        m_readoutWatchers.emplace_back(++m_lastWatcherId, std::move(onChange));
+        return m_lastWatcherId;
+    }
+
+    void Main::unwatchReadoutChoices(int id) const
+    {
+        std::erase_if(m_readoutWatchers, [id](const auto &watcher) { return watcher.first == id; });
+    }
+
+    void Main::showFreeSpaceLine(const std::string &line)
+    {
+        if (line == m_form->caption())
+            return;
+        m_form->setCaption(line, measure::shownLine(line));
+        readoutChoicesChanged();
+    }
+
+    void Main::readoutChoicesChanged()
+    {
+        // A copy: a watcher may stop watching while it is told.
+        const auto watchers = m_readoutWatchers;
+        for (const auto &[id, onChange] : watchers)
+            onChange();
+    }
+
     void Main::Combo2_Click()
     {
         if (Combo2.text() == "White")
             Label4.setBackColour(paletteColour(WhitePalette));
         if (Combo2.text() == "Blue")
             Label4.setBackColour(paletteColour(BluePalette));
+        readoutChoicesChanged();
     }
 
     void Main::Slider1_Change()
     {
         Label4.setTextColour(paletteColour(Slider1.value()));
+        readoutChoicesChanged();
     }
 
     void Main::Command1_Click()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "measure/free_space_ticks.h"
 #include "measure/number_format.h"
@@ -49,7 +52,7 @@ namespace vantrel::setup
         Main &operator=(Main &&) = delete;
 
         void Form_Load();
-        // Makes the loaded window visible.
+        // Makes the loaded window visible, on top of the others and restored if iconified.
         void showWindow();
         toolkit::Form &form();
         measure::UnitSync &units();
@@ -61,6 +64,8 @@ namespace vantrel::setup
         const std::string &unitChoice() const override;
         int sliderPosition() const override;
         void selectUnit(measure::Unit unit) override;
+        int watchReadoutChoices(std::function<void()> onChange) const override;
+        void unwatchReadoutChoices(int id) const override;
 
         toolkit::ComboBox Combo1;
         toolkit::Button Command1;
@@ -79,6 +84,9 @@ namespace vantrel::setup
         void createColourChoices();
         void createFooter();
         void centre();
+        // A new line from the measurement: the caption, and the readout told, when it changed.
+        void showFreeSpaceLine(const std::string &line);
+        void readoutChoicesChanged();
 
         void Combo2_Click();
         void Slider1_Change();
@@ -89,6 +97,9 @@ namespace vantrel::setup
         DriveList m_drives;
         measure::FreeSpaceTicks m_ticks;
         measure::UnitSync m_units;
+        // Watching is no change of the choices, so the const interface allows it.
+        mutable std::vector<std::pair<int, std::function<void()>>> m_readoutWatchers;
+        mutable int m_lastWatcherId = 0;
         // Last, so that the window goes before the state its controls show.
         std::unique_ptr<toolkit::Form> m_form;
     };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "measure/shown_line.h"
 #include "shell/interfaces/setup_choices.h"
 #include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
@@ -102,7 +103,7 @@ namespace vantrel::shell
         switch (code)
         {
         case winapi::WM_LBUTTONDBLCLK:
-            m_toolkit.messageBox(m_choices.freeSpaceLine(), toolkit::MB_OK, "Vantrel");
+            m_toolkit.messageBox(measure::shownLine(m_choices.freeSpaceLine()), toolkit::MB_OK, "Vantrel");
             break;
         case winapi::WM_RBUTTONUP:
             if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuBar, std::nullopt))

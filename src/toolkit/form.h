@@ -53,6 +53,7 @@ namespace vantrel::toolkit
         int tabIndex = -1;                // the keyboard focus moves in this order; -1: takes no focus
         const char *labelFor = nullptr;   // a label that names the control of this name
         bool handCursor = false;          // a picture that acts as a button
+        bool fillsWidth = false;          // keeps the window's width when the window is resized
         const char *accessibleName = nullptr;
         const char *accessibleDescription = nullptr;
     };
@@ -61,7 +62,10 @@ namespace vantrel::toolkit
     {
         Hidden,            // never shown
         FixedToolWindow,   // a narrow title bar, not resizable, no minimise or maximise box, no taskbar button
-        Borderless         // no frame, above all other windows, shown without taking the focus
+        // No frame, above all other windows, shown without taking the focus, on every workspace;
+        // a window manager moves it but is asked not to iconify or hide it, and where it still
+        // does, the window is shown again when the toolkit reports the change.
+        Borderless
     };
 
     struct FormSpec
@@ -94,6 +98,15 @@ namespace vantrel::toolkit
         std::function<void()> onCloseRequest;
         // The window manager's frame became known, so the outer size is now the real one.
         std::function<void()> onFrameKnown;
+        // The window system reported a change that may have put another window above this one,
+        // or hidden it (the window manager iconified it, say): a window kept on top looks at its
+        // place again. It comes from the event loop, after the change; toolkits that cannot tell
+        // never send it. Only a borderless window gets it.
+        std::function<void()> onStackingChanged;
+        // The window manager, or the user through it (Alt+drag, the window menu's Move), or
+        // another program put the window at a place the program did not ask for; the client
+        // area's place now. Only a borderless window gets it.
+        std::function<void(PixelRect client)> onMovedByOthers;
     };
 
     // A top-level window of a toolkit.
@@ -113,11 +126,15 @@ namespace vantrel::toolkit
 
         virtual const std::string &caption() const = 0;
         virtual void setCaption(const std::string &caption) = 0;
+        // The caption as other windows read it, and the title bar's text: the same words with
+        // direction marks that only the eye needs.
+        virtual void setCaption(const std::string &caption, const std::string &title) = 0;
 
         virtual bool visible() const = 0;
         virtual void show() = 0;
         virtual void hide() = 0;
-        // Shows the window on top of the others and gives it the keyboard focus.
+        // Shows the window on top of the others and gives it the keyboard focus; a window that
+        // the window manager iconified (some offer that whatever the window asks) is restored.
         virtual void bringToFront() = 0;
 
         // The client area and the whole window with its frame, on screen, in pixels.
@@ -125,6 +142,9 @@ namespace vantrel::toolkit
         virtual PixelRect frameGeometry() const = 0;
         // Moves the window's outer top-left corner.
         virtual void move(int x, int y) = 0;
+        // The width in pixels of one line of text as the window's labels draw it in the window's
+        // own font.
+        virtual int textWidth(const std::string &text) const = 0;
 
         // The controls, added in stacking order: each lies above those added before it.
         virtual void addLabel(Label &label, const ControlSpec &spec) = 0;

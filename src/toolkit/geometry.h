@@ -46,4 +46,18 @@ namespace vantrel::toolkit
 
         bool operator==(const Colour &) const = default;
     };
+
+    // The body colours of the readout's white and blue bars.
+    inline constexpr Colour WhiteBarBody {255, 255, 255};
+    inline constexpr Colour BlueBarBody {54, 119, 252};
+
+    // How well one colour reads on another: the ratio of their relative luminances, each plus
+    // 0.05, from 1 (the same) to 21 (black on white), as accessibility guidelines reckon it.
+    double contrastRatio(Colour a, Colour b);
+
+    // The text colour that the readout's colour choice starts with, before the slider first
+    // moves: the system's window-text colour where it reads well on the bar (a contrast ratio of
+    // at least 4.5), else black, the palette colour where the slider stands then. A dark colour
+    // scheme's light text on the white bar would be invisible.
+    Colour startTextColour(Colour systemText, Colour bar);
 }

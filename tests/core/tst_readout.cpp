@@ -1,6 +1,7 @@
 // The readout strip and its context menu on the fakes: placement, the refresh, dragging,
 // closing and hiding, and the menu's items.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,10 @@ namespace
         EXPECT_EQ(load.flags, winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
         EXPECT_EQ(strip.place(), row.place);
 
-        // A hundred refreshes keep it there, shown: twips over the screen's own factor do not drift.
-        strip.running.advance(1000);
-        ASSERT_EQ(strip.running.user.windowPositions.size(), 101U);
+        // Ten seconds of refreshes keep it there, shown: twips over the screen's own factor do
+        // not drift.
+        strip.running.advance(10000);
+        ASSERT_GT(strip.running.user.windowPositions.size(), 20U);
         for (std::size_t tick = 1; tick < strip.running.user.windowPositions.size(); ++tick)
             EXPECT_EQ(rectOf(strip.running.user.windowPositions[tick]), row.place);
         EXPECT_EQ(strip.place(), row.place);
@@ -124,7 +126,7 @@ namespace
         EXPECT_FALSE(strip.show1()->Image2.visible());
         // A new line reaches the strip at its next refresh.
         strip.running.advance(1000);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
     }
 
     TEST(Show1, PictureFollowsTheBackground)
@@ -140,14 +142,166 @@ namespace
         EXPECT_FALSE(strip.show1()->Image2.visible());
     }
 
-    TEST(Show1, TextColourFollowsTheSample)
+    // What changes in the setup window reaches the strip by the refresh that the change runs,
+    // not by the one twice a second (none falls due here).
+    struct ChangeCase
+    {
+        const char *name;
+        std::function<void(test::RunningProgram &)> change;
+        int waitMs;
+        std::function<bool(const readout::Show1 &)> shown;
+    };
+
+    class Change : public testing::TestWithParam<ChangeCase>
+    { };
+
+    TEST_P(Change, ReachesTheStripAtOnce)
+    {
+        const ChangeCase &row = GetParam();
+        Strip strip;
+        strip.running.advance(2100);
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        row.change(strip.running);
+        strip.running.advance(row.waitMs);
+        EXPECT_TRUE(row.shown(*strip.show1()));
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 1);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Choices, Change,
+            testing::Values(
+                    ChangeCase {"text_colour",
+                            [](test::RunningProgram &running) { running.program->main().Slider1.setValue(12); }, 0,
+                            [](const readout::Show1 &show1) {
+                                return show1.Text1.textColour() == toolkit::Colour {255, 0, 0};
+                            }},
+                    ChangeCase {"background",
+                            [](test::RunningProgram &running) { running.program->main().Combo2.setText("Blue"); }, 0,
+                            [](const readout::Show1 &show1) {
+                                return show1.Image2.visible() && !show1.Image1.visible();
+                            }},
+                    // The megabytes tick comes every 10 ms.
+                    ChangeCase {"free_space",
+                            [](test::RunningProgram &running) { running.system.drive('c').freeClusters = 12500; }, 10,
+                            [](const readout::Show1 &show1) {
+                                return show1.Text1.caption() == "Free on Fixed \u2068C:\\\u2069 = 48.83 MB";
+                            }}),
+            [](const testing::TestParamInfo<ChangeCase> &info) { return std::string {info.param.name}; });
+
+    TEST(Show1, ANewUnitReachesTheStripWithItsFirstLine)
     {
         Strip strip;
-        strip.main().Slider1.setValue(12);
+        strip.running.advance(2000);
+        strip.main().selectUnit(measure::Unit::KiloBytes);
         strip.running.advance(9);
-        EXPECT_NE(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
         strip.running.advance(1);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
+    }
+
+    TEST(Show1, AtRestItRefreshesTwiceASecond)
+    {
+        Strip strip;
+        strip.running.advance(2000);
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        strip.running.advance(10000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 20);
+        // The same line from the measurement again is no change.
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+    }
+
+    TEST(Show1, AClosedStripIsToldOfNoChange)
+    {
+        Strip strip;
+        strip.running.advance(2000);
+        strip.running.program->closeReadout();
+        strip.running.toolkit.runDeferred();
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        strip.main().Slider1.setValue(4);
+        strip.main().Combo2.setText("Blue");
+        strip.running.advance(5000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), calls);
+
+        // Loaded again, it is told again.
+        strip.running.program->showReadout();
+        strip.running.advance(10);
+        strip.main().Slider1.setValue(12);
         EXPECT_EQ(strip.show1()->Text1.textColour(), (toolkit::Colour {255, 0, 0}));
+    }
+
+    // The line is always whole on the strip. At 6 pixels a character, a line fits the 241
+    // pixels up to 40 characters; one that does not widens the strip to 10/9 of the line.
+    struct Fitting : public testing::Test
+    {
+        void showRoot(const char *root)
+        {
+            strip.running.system.drive('c').root = root;
+            strip.running.advance(10);
+        }
+
+        int right() const
+        {
+            return strip.place().x + strip.place().width;
+        }
+
+        Strip strip;
+    };
+
+    TEST_F(Fitting, TheStripWidensToALongLineAndShrinksBack)
+    {
+        strip.running.advance(1010);
+        const toolkit::PixelRect fitting = strip.place();
+        EXPECT_EQ(fitting, (toolkit::PixelRect {658, 8, 241, 17}));
+
+        // 47 characters, 282 pixels.
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068/media/alice/USB STICK\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {899 - 314, 8, 314, 17}));
+        EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), strip.place());
+        // The refreshes keep it.
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.place().width, 314);
+
+        showRoot("C:\\");
+        EXPECT_EQ(strip.place(), fitting);
+    }
+
+    TEST_F(Fitting, TheRightEdgeIsWhereTheUserPutTheStrip)
+    {
+        strip.running.advance(1010);
+        strip.form()->moveByWindowManager(400, 300);
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {641 - 314, 300, 314, 17}));
+        toolkit::Label &text1 = strip.show1()->Text1;
+        strip.press(text1, toolkit::MouseButton::Left, {500, 305});
+        strip.moveTo(text1, {530, 305});
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        showRoot("/a");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {430, 300, 241, 17}));
+    }
+
+    TEST_F(Fitting, AWidenedStripStaysOnTheScreen)
+    {
+        strip.running.advance(1010);
+        strip.form()->moveByWindowManager(20, 300);
+        showRoot("/media/alice/USB STICK");
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, 300, 314, 17}));
+    }
+
+    TEST(Show1, OnANarrowScreenTheMountPointIsShortenedInItsMiddle)
+    {
+        Strip strip(320, 240);
+        strip.running.advance(1010);
+        const std::string root = "/media/alice/a rather long name of a stick/and a directory in it";
+        strip.running.system.drive('c').root = root;
+        strip.running.advance(10);
+        // Other windows read the line whole.
+        EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed " + root + " = 97.66 MB");
+        const std::string &shown = strip.show1()->Text1.caption();
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, strip.place().y, 320, 17}));
+        // 288 pixels of room: 48 characters, 25 of them the line's own words, then the ellipsis
+        // and 11 characters from each end of the mount point.
+        EXPECT_EQ(shown, "Free on Fixed \u2068/media/alic\u2026ctory in it\u2069 = 97.66 MB");
+        EXPECT_LE(strip.form()->textWidth(shown), 288);
     }
 
     struct DragCase
@@ -196,6 +350,33 @@ namespace
                     DragCase {"right", 15, toolkit::MouseButton::Right},
                     DragCase {"middle_at_120dpi", 12, toolkit::MouseButton::Middle}),
             [](const testing::TestParamInfo<DragCase> &info) { return std::string {info.param.name}; });
+
+    // A move by the window manager (Alt+drag, its window menu) stays: the refresh and the drag
+    // take the place where the window really is.
+    class WindowManagerMove : public testing::TestWithParam<int>
+    { };
+
+    TEST_P(WindowManagerMove, IsKept)
+    {
+        Strip strip(1024, 768, GetParam());
+        strip.running.advance(10);
+        const toolkit::PixelRect start = strip.place();
+        strip.form()->moveByWindowManager(300, 200);
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {300, 200, start.width, start.height}));
+        EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), strip.place());
+
+        toolkit::Label &text1 = strip.show1()->Text1;
+        strip.press(text1, toolkit::MouseButton::Left, {310, 205});
+        strip.moveTo(text1, {320, 215});
+        text1.mouseUp(toolkit::MouseButton::Left, true);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {310, 210, start.width, start.height}));
+        strip.running.advance(1000);
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {310, 210, start.width, start.height}));
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Screens, WindowManagerMove, testing::Values(15, 12),
+            [](const testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "_twips_per_pixel"; });
 
     TEST(Show1, MovesWithoutAPressOnTheLabelDoNothing)
     {
@@ -298,6 +479,36 @@ namespace
         strip.running.advance(10);
         EXPECT_TRUE(strip.form()->visible());
         EXPECT_EQ(strip.place(), place);
+    }
+
+    TEST(Show1, AReportedChangeOfStackingBringsItBackAtOnce)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect place = strip.place();
+        // Hidden by the window manager (iconified, say), which the toolkit reports.
+        strip.form()->hide();
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        strip.form()->events().onStackingChanged();
+        ASSERT_EQ(strip.running.user.windowPositions.size(), calls + 1);
+        const test::FakeUser::WindowPosCall &call = strip.running.user.windowPositions.back();
+        EXPECT_EQ(call.insertAfter, winapi::HWND_TOPMOST);
+        EXPECT_EQ(call.flags, winapi::SWP_NOACTIVATE | winapi::SWP_SHOWWINDOW);
+        EXPECT_TRUE(strip.form()->visible());
+        EXPECT_EQ(strip.place(), place);
+    }
+
+    TEST(Show1, AnUnloadedStripIgnoresAReportedChange)
+    {
+        Strip strip;
+        strip.running.advance(10);
+        test::FakeForm *form = strip.form();
+        strip.show1()->Text1.doubleClick(toolkit::MouseButton::Left);
+        const std::size_t calls = strip.running.user.windowPositions.size();
+        // The report may come before the unloaded window is destroyed.
+        form->events().onStackingChanged();
+        EXPECT_EQ(strip.running.user.windowPositions.size(), calls);
+        EXPECT_FALSE(form->visible());
     }
 
     TEST(Show1, BottomDoubleClickOnTheBlueBarDoesNothing)
@@ -423,7 +634,7 @@ namespace
         strip.running.advance(10);
         EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed C:\\ = 100,000  KB");
         strip.running.advance(10);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
         EXPECT_EQ(strip.main().Combo1.text(), "MegaBytes");
         // The unit list follows at the next second.
         strip.running.advance(1000);

@@ -297,6 +297,19 @@ namespace
         EXPECT_EQ(main().Combo1.text(), "MegaBytes");
     }
 
+    // "Control Panel" brings the window to the front whether it is shown, hidden or covered
+    // (the toolkit restores it where the window manager iconified it).
+    TEST_F(Setup, ShowingItBringsItToTheFront)
+    {
+        const int raises = form().raises;
+        running.program->showSetup();
+        EXPECT_EQ(form().raises, raises + 1);
+        form().hide();
+        running.program->showSetup();
+        EXPECT_TRUE(form().visible());
+        EXPECT_EQ(form().raises, raises + 2);
+    }
+
     TEST_F(Setup, CloseButtonHidesAndBringsTheStripBack)
     {
         main().Slider1.setValue(9);
@@ -362,8 +375,8 @@ namespace
         EXPECT_EQ(caption(), "Free on Fixed <b>x</b> = 100,000  KB");
         running.user.sendTrayNotification(winapi::WM_LBUTTONDBLCLK);
         ASSERT_FALSE(running.toolkit.messageBoxes.empty());
-        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed <b>x</b> = 100,000  KB");
+        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed \u2068<b>x</b>\u2069 = 100,000  KB");
         running.advance(10);
-        EXPECT_EQ(running.program->show1()->Text1.caption(), "Free on Fixed <b>x</b> = 100,000  KB");
+        EXPECT_EQ(running.program->show1()->Text1.caption(), "Free on Fixed \u2068<b>x</b>\u2069 = 100,000  KB");
     }
 }

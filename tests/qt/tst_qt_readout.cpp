@@ -199,7 +199,8 @@ void TestQtReadout::stripIsABorderlessBarAboveTheOthers()
     const Strip strip;
     QWidget *shown = Strip::strip();
     QVERIFY(test::exposed(shown));
-    QCOMPARE(shown->windowType(), Qt::Tool);
+    // A splash window: no window manager iconifies it or hides it for "show desktop".
+    QCOMPARE(shown->windowType(), Qt::SplashScreen);
     QVERIFY(shown->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(shown->windowFlags() & Qt::WindowStaysOnTopHint);
     QVERIFY(shown->testAttribute(Qt::WA_ShowWithoutActivating));
@@ -335,7 +336,7 @@ void TestQtReadout::unchangedRefreshRepaintsNothing()
     for (const char *name : {"Text1", "Image1", "Image2"})
         Strip::label(name)->installEventFilter(&counter);
     Strip::strip()->installEventFilter(&counter);
-    QVERIFY(strip.waitForStripTicks(20));
+    QVERIFY(strip.waitForStripTicks(3));
     QCOMPARE(counter.paints, 0);
 }
 

@@ -111,7 +111,7 @@ void TestQtScreens::stripPlacedByTheScreen()
     QCOMPARE(strip->geometry(), m_screen->strip);
     QVERIFY(test::exposed(strip));
 
-    QVERIFY(running.waitForStripTicks(100));
+    QVERIFY(running.waitForStripTicks(3));
     for (std::size_t call = 1; call < running.user.windowPositions.size(); ++call)
         QCOMPARE(running.user.windowPositions[call].place, m_screen->strip);
     QCOMPARE(strip->geometry(), m_screen->strip);

@@ -43,9 +43,10 @@ namespace
             return qobject_cast<Widget *>(test::control("Main", name));
         }
 
+        // The title shows the mount point in a direction isolate; the line itself is plain.
         static QString caption()
         {
-            return main()->windowTitle();
+            return main()->windowTitle().remove(QChar(0x2068)).remove(QChar(0x2069));
         }
 
         measure::UnitSync &units() const
@@ -373,7 +374,7 @@ void TestQtSetup::titleBarCloseHidesAndKeepsMeasuring()
     main->close();
     QVERIFY(!main->isVisible());
     QCOMPARE(Setup::main(), main);
-    QTRY_COMPARE_WITH_TIMEOUT(main->windowTitle(), MegabytesLine, GenerousMs);
+    QTRY_COMPARE_WITH_TIMEOUT(Setup::caption(), MegabytesLine, GenerousMs);
     setup.program->showSetup();
     QVERIFY(main->isVisible());
     QCOMPARE(Setup::control<QComboBox>("Combo1")->currentText(), QStringLiteral("MegaBytes"));
@@ -422,10 +423,12 @@ void TestQtSetup::outsideTextIsShownLiterally()
     });
     setup.sendTrayNotification(winapi::WM_LBUTTONDBLCLK);
     QCOMPARE(answer.opened(), 1);
-    QCOMPARE(text, line);
+    // The box shows the mount point in a direction isolate around the literal text.
+    const auto plain = [](QString text) { return text.remove(QChar(0x2068)).remove(QChar(0x2069)); };
+    QCOMPARE(plain(text), line);
     QCOMPARE(title, QStringLiteral("Vantrel"));
     QCOMPARE(format, Qt::PlainText);
-    QCOMPARE(shown, line);
+    QCOMPARE(plain(shown), line);
     QCOMPARE(shownFormat, Qt::PlainText);
 }
 
@@ -458,7 +461,7 @@ void TestQtSetup::unreadyDriveShowsOneRealErrorBox()
         icon = shown->icon();
         for (const QAbstractButton *button : shown->buttons())
             buttons << button->text().remove(u'&');
-        ticksWentOn = setup.waitForStripTicks(20);
+        ticksWentOn = setup.waitForStripTicks(2);
         setup.system.drive('c').changeStatus = winapi::CallStatus::Ok;
         for (QAbstractButton *button : shown->buttons())
         {

@@ -13,6 +13,7 @@ namespace vantrel::test
         , m_style {spec.style}
         , m_events {std::move(events)}
         , m_caption {spec.caption}
+        , m_title {spec.caption}
         , m_client {toolkit::pixelRect(spec.design, toolkit.screen())}
         , m_handle {toolkit.addWindow(this)}
     { }
@@ -39,7 +40,18 @@ namespace vantrel::test
 
     void FakeForm::setCaption(const std::string &caption)
     {
+        setCaption(caption, caption);
+    }
+
+    void FakeForm::setCaption(const std::string &caption, const std::string &title)
+    {
         m_caption = caption;
+        m_title = title;
+    }
+
+    const std::string &FakeForm::title() const
+    {
+        return m_title;
     }
 
     bool FakeForm::visible() const
@@ -82,6 +94,24 @@ namespace vantrel::test
         const toolkit::PixelRect frame = frameGeometry();
         m_client.x += x - frame.x;
         m_client.y += y - frame.y;
+    }
+
+    int FakeForm::textWidth(const std::string &text) const
+    {
+        int characters = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+        {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if ((byte & 0xC0U) == 0x80U)
+                continue;
+            // U+2066 to U+2069, the direction isolates, take no room.
+            const bool isolate = (byte == 0xE2) && (i + 2 < text.size()) && (text[i + 1] == '\x81')
+                    && (static_cast<unsigned char>(text[i + 2]) >= 0xA6)
+                    && (static_cast<unsigned char>(text[i + 2]) <= 0xA9);
+            if (!isolate)
+                ++characters;
+        }
+        return characters * m_toolkit.characterWidth;
     }
 
     void FakeForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
@@ -143,6 +173,14 @@ namespace vantrel::test
     void FakeForm::setGeometry(const toolkit::PixelRect &rect)
     {
         m_client = rect;
+    }
+
+    void FakeForm::moveByWindowManager(int x, int y)
+    {
+        m_client.x = x;
+        m_client.y = y;
+        if (m_events.onMovedByOthers)
+            m_events.onMovedByOthers(m_client);
     }
 
     const std::vector<FakeForm::Added> &FakeForm::controls() const

@@ -31,6 +31,7 @@ namespace vantrel::test
         winapi::Handle iconHandle() const override;
         const std::string &caption() const override;
         void setCaption(const std::string &caption) override;
+        void setCaption(const std::string &caption, const std::string &title) override;
         bool visible() const override;
         void show() override;
         void hide() override;
@@ -38,6 +39,8 @@ namespace vantrel::test
         toolkit::PixelRect geometry() const override;
         toolkit::PixelRect frameGeometry() const override;
         void move(int x, int y) override;
+        // FakeToolkit::characterWidth pixels a character; direction marks have none.
+        int textWidth(const std::string &text) const override;
 
         void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
         void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
@@ -48,11 +51,15 @@ namespace vantrel::test
         void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
         void addRule(const toolkit::ControlSpec &spec) override;
 
+        // What the title bar shows.
+        const std::string &title() const;
         const std::string &name() const;
         toolkit::FormStyle style() const;
         const toolkit::FormEvents &events() const;
         // Places the client area, as SetWindowPos does.
         void setGeometry(const toolkit::PixelRect &rect);
+        // The window manager (or the user through it) moves the client area there.
+        void moveByWindowManager(int x, int y);
         // The controls in the order they were added, with their layout rows.
         struct Added
         {
@@ -94,6 +101,7 @@ namespace vantrel::test
         toolkit::FormStyle m_style;
         toolkit::FormEvents m_events;
         std::string m_caption;
+        std::string m_title;
         toolkit::PixelRect m_client;
         bool m_visible = false;
         winapi::Handle m_handle;
@@ -148,6 +156,7 @@ namespace vantrel::test
 
         FakeClock clock;
         toolkit::ScreenMetrics screenMetrics {15360, 11520, 15, 15};
+        int characterWidth = 6;
         toolkit::Colour windowText {0, 0, 0};
         toolkit::Colour windowBackground {255, 255, 255};
         std::deque<int> messageBoxAnswers;                          // answers in turn; IDRETRY / IDOK when empty

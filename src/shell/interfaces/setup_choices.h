@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "measure/units.h"
@@ -30,6 +31,11 @@ namespace vantrel::shell
         virtual int sliderPosition() const = 0;
         // Selects the unit's option button, which switches the measurement at once.
         virtual void selectUnit(measure::Unit unit) = 0;
+
+        // Calls the function right after each change of what the readout shows: the free-space
+        // line, the sample's text colour or the background choice. Returns an id for unwatching.
+        virtual int watchReadoutChoices(std::function<void()> onChange) const = 0;
+        virtual void unwatchReadoutChoices(int id) const = 0;
 
     protected:
         ~SetupChoices() = default;

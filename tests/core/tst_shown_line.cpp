@@ -1,0 +1,93 @@
+// The free-space line as the windows show it: the current directory, which comes from outside,
+// in a direction isolate; what other windows read of the line stays plain.
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "measure/free_space.h"
+#include "measure/shown_line.h"
+#include "support/fake_system.h"
+#include "support/running_program.h"
+
+using namespace vantrel;
+
+namespace
+{
+    struct SplitCase
+    {
+        const char *name;
+        const char *line;
+        const char *before;
+        const char *directory;
+        const char *after;
+    };
+
+    class Split : public testing::TestWithParam<SplitCase>
+    { };
+
+    TEST_P(Split, FindsTheDirectory)
+    {
+        const SplitCase &row = GetParam();
+        const measure::LineParts parts = measure::splitFreeSpaceLine(row.line);
+        EXPECT_EQ(parts.before, row.before);
+        EXPECT_EQ(parts.directory, row.directory);
+        EXPECT_EQ(parts.after, row.after);
+        const std::string shown = measure::shownLine(row.line);
+        if (parts.after.empty())
+            EXPECT_EQ(shown, row.line);
+        else
+            EXPECT_EQ(shown, std::string {row.before} + "\u2068" + row.directory + "\u2069" + row.after);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Lines, Split,
+            testing::Values(SplitCase {"windows_root", "Free on Fixed C:\\ = 97.66 MB", "Free on Fixed ", "C:\\",
+                                    " = 97.66 MB"},
+                    SplitCase {"word_of_two_words", "Free on RAM Disk /tmp/vt = 1. MB", "Free on RAM Disk ", "/tmp/vt",
+                            " = 1. MB"},
+                    // The figure holds no " = ", so the last one ends the directory.
+                    SplitCase {"directory_with_an_equals_sign", "Free on Remote /a = b = 1,024  KB", "Free on Remote ",
+                            "/a = b", " = 1,024  KB"},
+                    SplitCase {"hebrew_directory", "Free on Removable /media/\u05e9\u05dc\u05d5\u05dd = 5. MB",
+                            "Free on Removable ", "/media/\u05e9\u05dc\u05d5\u05dd", " = 5. MB"},
+                    SplitCase {"right_to_left_override", "Free on Fixed /mnt/\u202eab = 12. MB", "Free on Fixed ",
+                            "/mnt/\u202eab", " = 12. MB"},
+                    SplitCase {
+                            "cd_rom_message", "There are no space on CD-ROM", "There are no space on CD-ROM", "", ""},
+                    SplitCase {"first_title", "Vantrel - Setup", "Vantrel - Setup", "", ""},
+                    SplitCase {"unknown_word", "Free on Floppy /a = 1. MB", "Free on Floppy /a = 1. MB", "", ""}),
+            [](const testing::TestParamInfo<SplitCase> &info) { return std::string {info.param.name}; });
+
+    // Every word that names a kind of drive is found, whatever the directory holds.
+    class EveryDriveWord : public testing::TestWithParam<std::uint32_t>
+    { };
+
+    TEST_P(EveryDriveWord, LeavesTheDirectoryWhole)
+    {
+        test::FakeSystem system;
+        test::FakeDrive drive;
+        drive.type = GetParam();
+        drive.root = "/media/x = y";
+        system.addDrive('c', drive);
+        const measure::Measurement result =
+                measure::measureFreeSpace(measure::Unit::MegaBytes, "c:", system, measure::Separators {",", "."});
+        ASSERT_EQ(result.outcome, measure::Measurement::Outcome::Line);
+        EXPECT_EQ(measure::splitFreeSpaceLine(result.line).directory, "/media/x = y") << result.line;
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Kinds, EveryDriveWord,
+            testing::Values(winapi::DRIVE_REMOVABLE, winapi::DRIVE_FIXED, winapi::DRIVE_REMOTE, winapi::DRIVE_RAMDISK,
+                    winapi::DRIVE_UNKNOWN));
+
+    TEST(ShownLine, OnlyTheSetupWindowsTitleGetsTheIsolate)
+    {
+        test::FakeDrive drive;
+        drive.root = "/media/\u202eab";
+        test::RunningProgram running(drive);
+        running.advance(1010);
+        const test::FakeForm *main = running.toolkit.form("Main");
+        EXPECT_EQ(main->caption(), "Free on Fixed /media/\u202eab = 97.66 MB");
+        EXPECT_EQ(main->title(), "Free on Fixed \u2068/media/\u202eab\u2069 = 97.66 MB");
+    }
+}
