@@ -594,6 +594,9 @@ answer_box() {
     id=$(find_window_titled "$1") || return 1
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     xdotool key --window "$id" --clearmodifiers "${2:-Return}" 2>/dev/null || key "${2:-Return}"
+    # The key closes the box on its press; when the box is gone before xdotool sends the
+    # release, the key would stay down in the X server and repeat into the next window.
+    xdotool keyup "${2:-Return}" 2>/dev/null
 }
 
 # How many mapped windows of the program are titled TITLE.
