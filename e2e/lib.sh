@@ -641,6 +641,9 @@ answer_box() {
     xdotool windowactivate --sync "$id" >/dev/null 2>&1
     wait_until 2 window_focused "$id" || return 1
     key "${2:-Return}"
+    # The key closes the box on its press; should the release be lost on the way, the key
+    # would stay down in the X server and repeat into the next window.
+    xdotool keyup "${2:-Return}" 2>/dev/null
 }
 
 # Whether the window has the keyboard focus (as xdotool names it: the client window).
