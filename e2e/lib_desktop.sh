@@ -68,6 +68,20 @@ a11y_has_state() {
         $n == name && ("," $s ",") ~ ("," state ",") { found = 1 } END { exit !found }'
 }
 
+# a11y_count WINDOW-REGEX ROLE [NAME-REGEX]: how many controls of that role (whose name
+# matches) the snapshot holds, showing or not.
+a11y_count() {
+    a11y_controls "$1" "$2" | awk -F'\t' -v pattern="${3:-}" -v n=$A11Y_NAME '
+        pattern == "" || $n ~ pattern { count++ } END { print count + 0 }'
+}
+
+# a11y_not_showing WINDOW-REGEX: the controls the snapshot reports as not showing, as
+# "role name", a line each.
+a11y_not_showing() {
+    a11y_controls "$1" | awk -F'\t' -v n=$A11Y_NAME -v r=$A11Y_ROLE -v s=$A11Y_STATES '
+        ("," $s ",") !~ /,showing,/ { print $r " " $n }'
+}
+
 # a11y_unnamed WINDOW-REGEX: the controls with neither a name nor a label, as "role at X Y W H".
 a11y_unnamed() {
     a11y_controls "$1" | awk -F'\t' -v n=$A11Y_NAME -v l=$A11Y_LABEL -v r=$A11Y_ROLE -v p=$A11Y_PLACE '

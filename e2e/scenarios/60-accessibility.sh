@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader finds: the strip's label reads the free-space line and follows a
 # change of unit; every control of the strip, the setup window and the About window has a
-# name (or a label) that says what it is; the About window's report is readable.
+# name (or a label) that says what it is; hidden controls are not reported as showing, and
+# the setup window's hidden unit state (its option buttons and unit label) is not there at
+# all; the About window's report is readable, and Escape closes the window.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../lib_desktop.sh"
 e2e_begin "$@"
@@ -43,6 +45,12 @@ unnamed=$(a11y_unnamed "$setup")
 check_eq "every control of the setup window has a name" "" "$unnamed"
 design=$(a11y_design_named "$setup")
 check_eq "no control of the setup window is called by its design name" "" "$design"
+# The unit's option buttons and label are the window's own state, never on screen.
+check_eq "the setup window has no option buttons (Option1-Option3)" 0 "$(a11y_count "$setup" "radio button")"
+check_eq "the setup window has no label reading a unit (Label1)" 0 \
+    "$(a11y_count "$setup" label '^(MegaBytes|KiloBytes|Bytes)$')"
+hidden=$(a11y_not_showing "$setup")
+check_eq "every control the setup window reports is showing" "" "$hidden"
 
 # A change of unit in the setup window reaches the strip's label.
 if centre=$(a11y_centre_of "$setup" "combo box" "$A11Y_DESCRIPTION" "unit"); then
@@ -73,7 +81,7 @@ sleep 0.3
 a11y_snapshot
 check "the logo is named" a11y_says "$about" image "logo"
 check "the photograph is named" a11y_says "$about" image "photograph"
-check "the distribution notice reads as its label's name" a11y_says "$about" label "freeware"
+check "the distribution notice reads as its label's name" a11y_says "$about" label "MIT licence"
 check "the maker's notice reads as its label's name" a11y_says "$about" label "copyright"
 check "the \"OK\" label is named" a11y_is "$about" label "$A11Y_NAME" "OK"
 check "the OK button is named \"OK\"" a11y_is "$about" "push button" "$A11Y_NAME" "OK"
@@ -83,6 +91,21 @@ check "the report button is named for what it does" \
     a11y_is "$about" "push button" "$A11Y_NAME" "Show system report"
 check "the report button has the focus when the window opens" \
     a11y_has_state "$about" "push button" "Show system report" focused
+# The hidden OK button, photograph and note are reported, but not as showing.
+hidden=$(a11y_not_showing "$about" | sort | tr '\n' ';')
+check_eq "only the hidden OK button, photograph and note are not showing" \
+    "image Photograph of the makers;push button OK;text Makers' note;" "$hidden"
+ok_button_showing() {
+    a11y_snapshot && a11y_has_state "$about" "push button" OK showing
+}
+if centre=$(a11y_centre_of "$about" label "$A11Y_NAME" "^OK$"); then
+    # shellcheck disable=SC2086
+    pointer_to $centre
+    check "over the \"OK\" label the OK button is reported as showing" \
+        wait_until 3 ok_button_showing
+else
+    fail "the \"OK\" label has a place on screen"
+fi
 unnamed=$(a11y_unnamed "$about")
 check_eq "every control of the About window has a name" "" "$unnamed"
 design=$(a11y_design_named "$about")
@@ -91,6 +114,13 @@ check_eq "no control of the About window is called by its design name" "" "$desi
 answer_box "About Vantrel!" Return
 check "after Enter the report is readable as the \"System report\" label's description" \
     wait_until 3 a11y_describes "$about" label "System report"
+
+# Escape closes the About window as its OK button does; the program runs on.
+about_id=$(find_window_titled "About Vantrel!")
+xdotool windowactivate --sync "$about_id" >/dev/null 2>&1
+key Escape
+check "Escape closes the About window" wait_until 3 no_window_titled "About Vantrel!"
+check "the program runs on after Escape" vantrel_running
 
 kill -TERM "$VT_PID"
 vantrel_wait_exit 10

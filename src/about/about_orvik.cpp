@@ -29,8 +29,9 @@ namespace vantrel::about
     {
         toolkit::FormEvents events;
         events.onMouseMove = [this] { Form_MouseMove(); };
-        // The title bar's close unloads the window, as the OK button does.
+        // The title bar's close and Escape unload the window, as the OK button does.
         events.onCloseRequest = [this] { Command2_Click(); };
+        events.onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
         events.onFrameKnown = [this] { centre(); };
         // The window's own font, the labels' default: a plain 8 pt sans.
         m_form = m_context.toolkit.createForm({.name = "AboutOrvik",
@@ -151,6 +152,13 @@ namespace vantrel::about
     void AboutOrvik::Form_MouseMove()
     {
         Command2.setVisible(false);
+    }
+
+    // Escape closes a dialog; with Shift, Ctrl or Alt held it is another key.
+    void AboutOrvik::Form_KeyUp(int keyCode, int shift)
+    {
+        if ((keyCode == toolkit::KeyEscape) && (shift == 0))
+            Command2_Click();
     }
 
     void AboutOrvik::Label3_MouseMove()

@@ -69,6 +69,7 @@ namespace vantrel::about
         void centre();
 
         void Form_MouseMove();
+        void Form_KeyUp(int keyCode, int shift);
         void Label3_MouseMove();
         void Command2_Click();
         void Command1_Click();

@@ -1,12 +1,14 @@
 #include "about/notices.h"
 
+#include "version.h"
+
 namespace vantrel::about
 {
     const char *const DistributionNotice =
-            "Vantrel is freeware: you may use it, copy it and give it away free of charge, as long as it is "
-            "passed on whole and unchanged and nothing is asked for it.";
+            "Vantrel is free software under the MIT licence: you may use it, copy it and give it away "
+            "free of charge, and change it, as long as its copyright and licence notice go with it.";
 
-    const char *const MakerNotice = "Vantrel Copyright (c) 2026 Orvik. All rights reserved.";
+    const std::string MakerNotice = std::string("Vantrel ") + Version + " Copyright (c) 2026 Orvik. MIT licence.";
 
     const char *const MakersNote =
             "You Finally Made It !!!\r\n"

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 namespace vantrel::about
 {
-    // The About window's texts: the free distribution terms, the maker's notice, and the
-    // makers' note, whose lines are separated by CR LF.
+    // The About window's texts: the free distribution terms (the MIT licence), the maker's
+    // notice with the program's version, and the makers' note, whose lines are separated by
+    // CR LF.
     extern const char *const DistributionNotice;
-    extern const char *const MakerNotice;
+    extern const std::string MakerNotice;
     extern const char *const MakersNote;
 }

@@ -1,5 +1,7 @@
 #include "qt/application.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLocale>
@@ -8,6 +10,7 @@
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "qt/session.h"
+#include "qt/single_instance.h"
 #include "shell/program.h"
 
 namespace vantrel::qt
@@ -19,12 +22,30 @@ namespace vantrel::qt
 
     int runProgram()
     {
+        // One program a session: a second start shows the running program's setup window.
+        InstanceService instance;
+        const InstanceClaim claim = claimInstance(instance);
+        if (!claim.message.empty())
+            std::fprintf(stderr, "%s\n", claim.message.c_str());
+        switch (claim.outcome)
+        {
+        case InstanceClaim::Outcome::HandedOver:
+            return 0;
+        case InstanceClaim::Outcome::NoAnswer:
+            return 1;
+        case InstanceClaim::Outcome::First:
+        case InstanceClaim::Outcome::NoBus:
+            break;
+        }
+
         QGuiApplication::setQuitOnLastWindowClosed(false);
         QtToolkit toolkit;
         QtUserApi user(toolkit);
         linuxapi::LinuxSystem system;
         // The user's number settings: LC_ALL, then LC_NUMERIC, then LANG.
         shell::Program program({toolkit, system, user, numberSeparators(QLocale::system())});
+        // As the tray menu's "Control Panel" does.
+        instance.onShowSetup = [&program] { program.showSetup(); };
         watchTerminationSignals([&program] { program.end(); });
         // The session is ending: remove the icon and go, without holding up the logout.
         QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [&program] { program.end(); });

@@ -1,5 +1,7 @@
 #include "qt/pictures.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QSize>
 #include <QString>
 
@@ -26,6 +28,16 @@ namespace vantrel::qt
             }
             return {};
         }
+
+        // A stored picture in the format its name gives. Named, the format is read by Qt's own
+        // handler; left to be guessed from the content, every image-format plugin installed
+        // would be loaded to be asked, and would stay loaded for the whole run.
+        QPixmap readPicture(const QString &path, const char *format)
+        {
+            QImageReader reader(path, format);
+            reader.setAutoDetectImageFormat(false);
+            return QPixmap::fromImage(reader.read());
+        }
     }
 
     QPixmap loadPicture(toolkit::PictureId picture, qreal ratio)
@@ -35,10 +47,10 @@ namespace vantrel::qt
         const QString stem = stemOf(picture);
         if (stem.isEmpty())
             return {};
-        const QPixmap plain(stem + QStringLiteral(".bmp"));
+        QPixmap plain = readPicture(stem + QStringLiteral(".bmp"), "bmp");
         if (ratio <= 1.0)
             return plain;
-        QPixmap sharp(stem + QStringLiteral("@2x.png"));
+        QPixmap sharp = readPicture(stem + QStringLiteral("@2x.png"), "png");
         if (sharp.isNull())
             return plain;
         if (ratio >= 2.0)
@@ -52,11 +64,15 @@ namespace vantrel::qt
         return sharp;
     }
 
+    // Made once: every window, the tray icon and the picture in the setup window share it.
     QIcon programIcon()
     {
-        QIcon icon;
-        icon.addFile(QStringLiteral(":/vantrel/icon32.png"), QSize(32, 32));
-        icon.addFile(QStringLiteral(":/vantrel/icon32@2x.png"), QSize(64, 64));
+        static const QIcon icon = [] {
+            QIcon made;
+            made.addPixmap(readPicture(QStringLiteral(":/vantrel/icon32.png"), "png"));
+            made.addPixmap(readPicture(QStringLiteral(":/vantrel/icon32@2x.png"), "png"));
+            return made;
+        }();
         return icon;
     }
 }

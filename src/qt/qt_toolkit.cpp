@@ -107,7 +107,7 @@ namespace vantrel::qt
             items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
         if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(items.size())))
             popup.setDefaultAction(items[static_cast<std::size_t>(*defaultItem)]);
-        QAction *chosen = popup.exec(QCursor::pos());
+        QAction *chosen = popup.exec(m_popupPlace.value_or(QCursor::pos()));
         const auto found = std::find(items.begin(), items.end(), chosen);
         if ((chosen == nullptr) || (found == items.end()) || chosen->isSeparator())
             return std::nullopt;
@@ -159,5 +159,10 @@ namespace vantrel::qt
     winapi::Handle QtToolkit::programIconHandle() const
     {
         return m_iconHandle;
+    }
+
+    void QtToolkit::setPopupPlace(std::optional<QPoint> place)
+    {
+        m_popupPlace = place;
     }
 }

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+
+#include <QPoint>
 
 #include "qt/qt_timers.h"
 #include "toolkit/toolkit.h"
@@ -45,6 +48,9 @@ namespace vantrel::qt
         void sendMessage(winapi::Handle handle, std::uint32_t message, std::int32_t code) const;
         // The handle of the program icon.
         winapi::Handle programIconHandle() const;
+        // Where the pop-up menus open until this is called again: at a place a tray host
+        // gave (screen pixels), or at the cursor.
+        void setPopupPlace(std::optional<QPoint> place);
 
     private:
         struct Window
@@ -57,5 +63,6 @@ namespace vantrel::qt
         winapi::Handle m_nextHandle = 1;
         winapi::Handle m_iconHandle = 0;
         std::map<winapi::Handle, Window> m_windows;
+        std::optional<QPoint> m_popupPlace;
     };
 }

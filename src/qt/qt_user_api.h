@@ -1,20 +1,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 
-#include "qt/tray_activation.h"
+#include "qt/tray_icons.h"
 #include "winapi/user_api.h"
-
-class QSystemTrayIcon;
 
 namespace vantrel::qt
 {
     class QtToolkit;
 
-    // The calls on windows for the Qt toolkit's windows: the tray icon on QSystemTrayIcon,
-    // the cursor from QCursor, and window placement through the window system.
+    // The calls on windows for the Qt toolkit's windows: the tray icons (TrayIcons), the
+    // cursor from QCursor, and window placement through the window system.
     class QtUserApi final : public winapi::UserApi
     {
     public:
@@ -31,17 +27,7 @@ namespace vantrel::qt
                 std::uint32_t flags) override;
 
     private:
-        struct TrayEntry
-        {
-            std::unique_ptr<QSystemTrayIcon> icon;
-            winapi::Handle window = 0;
-            std::uint32_t callbackMessage = 0;
-            TrayActivation activation;
-        };
-
-        void deliver(std::uint64_t key, std::int32_t code);
-
         QtToolkit &m_toolkit;
-        std::map<std::uint64_t, TrayEntry> m_trayIcons;   // by window handle and icon id
+        TrayIcons m_trayIcons;
     };
 }

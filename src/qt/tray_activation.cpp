@@ -1,35 +1,23 @@
 #include "qt/tray_activation.h"
 
+#include "winapi/records.h"
+
 namespace vantrel::qt
 {
-    bool TrayActivation::single(std::int64_t timeMs, int doubleClickIntervalMs)
+    std::vector<std::int32_t> TrayActivation::activate(std::int64_t timeMs, int doubleClickIntervalMs)
     {
-        if (m_haveSingle && ((timeMs - m_lastSingleMs) <= doubleClickIntervalMs))
+        if (m_haveFirst && ((timeMs - m_lastMs) <= doubleClickIntervalMs))
         {
-            m_haveSingle = false;
-            m_doublePending = true;
-            return true;
+            m_haveFirst = false;
+            return {winapi::WM_LBUTTONDBLCLK, winapi::WM_LBUTTONUP};
         }
-        m_haveSingle = true;
-        m_lastSingleMs = timeMs;
-        return false;
-    }
-
-    void TrayActivation::doubleClick()
-    {
-        m_haveSingle = false;
-        m_doublePending = false;
+        m_haveFirst = true;
+        m_lastMs = timeMs;
+        return {winapi::WM_LBUTTONDOWN, winapi::WM_LBUTTONUP};
     }
 
     void TrayActivation::interrupt()
     {
-        m_haveSingle = false;
-    }
-
-    bool TrayActivation::deferredDoubleClick()
-    {
-        const bool stands = m_doublePending;
-        m_doublePending = false;
-        return stands;
+        m_haveFirst = false;
     }
 }

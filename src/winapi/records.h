@@ -61,6 +61,7 @@ namespace vantrel::winapi
     inline constexpr std::int32_t WM_RBUTTONDOWN = 0x204;
     inline constexpr std::int32_t WM_RBUTTONUP = 0x205;
     inline constexpr std::int32_t WM_RBUTTONDBLCLK = 0x206;
+    inline constexpr std::int32_t WM_MBUTTONDOWN = 0x207;
 
     inline constexpr std::uint32_t DRIVE_UNKNOWN = 0;
     inline constexpr std::uint32_t DRIVE_NO_ROOT_DIR = 1;

@@ -13,6 +13,7 @@
 #include "shell/program.h"
 #include "support/running_program.h"
 #include "toolkit/toolkit.h"
+#include "version.h"
 
 using namespace vantrel;
 
@@ -237,22 +238,34 @@ namespace
                     HoverCase {"text1_keeps_shown", Over::Note, true, true, true}),
             [](const testing::TestParamInfo<HoverCase> &info) { return std::string {info.param.name}; });
 
-    class Closing : public testing::TestWithParam<bool>
+    // The ways to close the window; each acts as the OK button.
+    enum class Way
+    {
+        OkButton,
+        TitleBar,
+        Escape
+    };
+
+    class Closing : public testing::TestWithParam<Way>
     { };
 
-    TEST_P(Closing, OkButtonAndTitleBarUnload)
+    TEST_P(Closing, UnloadsTheWindow)
     {
         About about;
         about::AboutOrvik *window = about.open();
         ASSERT_NE(window, nullptr);
-        if (GetParam())
+        switch (GetParam())
         {
+        case Way::OkButton:
             window->Label3.mouseMove();
             window->Command2.click();
-        }
-        else
-        {
+            break;
+        case Way::TitleBar:
             about.form()->events().onCloseRequest();
+            break;
+        case Way::Escape:
+            about.form()->events().onKeyUp(toolkit::KeyEscape, 0);
+            break;
         }
         EXPECT_EQ(about.running.program->aboutOrvik(), nullptr);
         EXPECT_FALSE(about.form()->visible());
@@ -262,8 +275,63 @@ namespace
         EXPECT_EQ(about.running.toolkit.exitStatus, -1);
     }
 
-    INSTANTIATE_TEST_SUITE_P(Ways, Closing, testing::Values(true, false),
-            [](const testing::TestParamInfo<bool> &info) { return info.param ? "ok_button" : "title_bar"; });
+    INSTANTIATE_TEST_SUITE_P(Ways, Closing, testing::Values(Way::OkButton, Way::TitleBar, Way::Escape),
+            [](const testing::TestParamInfo<Way> &info) {
+                switch (info.param)
+                {
+                case Way::OkButton:
+                    return "ok_button";
+                case Way::TitleBar:
+                    return "title_bar";
+                case Way::Escape:
+                    return "escape";
+                }
+                return "";
+            });
+
+    struct OtherKeyCase
+    {
+        const char *name;
+        int keyCode;
+        int shift;
+    };
+
+    class OtherKeys : public testing::TestWithParam<OtherKeyCase>
+    { };
+
+    // Only Escape on its own closes; the window keeps what was revealed in it.
+    TEST_P(OtherKeys, LeaveTheWindowOpen)
+    {
+        const OtherKeyCase &row = GetParam();
+        About about;
+        about::AboutOrvik *window = about.open();
+        ASSERT_NE(window, nullptr);
+        about.revealPhotographAndNote();
+        about.form()->events().onKeyUp(row.keyCode, row.shift);
+        about.running.toolkit.runDeferred();
+        EXPECT_EQ(about.running.program->aboutOrvik(), window);
+        EXPECT_TRUE(about.form()->visible());
+        EXPECT_TRUE(window->Image2.visible());
+        EXPECT_TRUE(window->Text1.visible());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, OtherKeys,
+            testing::Values(OtherKeyCase {"shift_escape", toolkit::KeyEscape, toolkit::ShiftMask},
+                    OtherKeyCase {"ctrl_escape", toolkit::KeyEscape, toolkit::CtrlMask},
+                    OtherKeyCase {"alt_f4", toolkit::KeyF4, toolkit::AltMask}, OtherKeyCase {"letter", 'A', 0},
+                    OtherKeyCase {"unknown_key", 0, 0}),
+            [](const testing::TestParamInfo<OtherKeyCase> &info) { return std::string {info.param.name}; });
+
+    // The notices: the licence in the distribution terms, the version in the maker's notice.
+    TEST(AboutOrvik, NoticesNameTheLicenceAndTheVersion)
+    {
+        const std::string terms = about::DistributionNotice;
+        EXPECT_NE(terms.find("MIT licence"), std::string::npos);
+        EXPECT_NE(terms.find("use it"), std::string::npos);
+        EXPECT_NE(terms.find("give it away"), std::string::npos);
+        EXPECT_NE(about::MakerNotice.find(std::string("Vantrel ") + Version), std::string::npos);
+        EXPECT_NE(about::MakerNotice.find("2026 Orvik"), std::string::npos);
+    }
 
     TEST(AboutOrvik, OpeningAgainKeepsEverything)
     {

@@ -1,6 +1,6 @@
 // The Qt toolkit's own services: the real message box and pop-up menu, calls deferred to the
-// event loop, the handles of windows, the timers on Qt's event loop and the tray's
-// activations.
+// event loop, the handles of windows and the timers on Qt's event loop (the tray's
+// activations have a suite of their own).
 
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,6 @@
 
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
-#include "qt/tray_activation.h"
 #include "qt_program.h"
 #include "toolkit/timer.h"
 #include "toolkit/toolkit.h"
@@ -84,8 +83,6 @@ private slots:
     void aTickMayStopATimer();
     void equalIntervalsTickInTheOrderStarted();
     void quitEndsTheEventLoopWithTheStatus();
-    void trayActivations_data();
-    void trayActivations();
 };
 
 void TestQtToolkit::initTestCase()
@@ -610,58 +607,6 @@ void TestQtToolkit::quitEndsTheEventLoopWithTheStatus()
     QCOMPARE(QCoreApplication::exec(), 3);
 }
 
-void TestQtToolkit::trayActivations_data()
-{
-    // Activations as "s" (single), "d" (double-click) and "c" (context) with their times in ms.
-    QTest::addColumn<QString>("events");
-    QTest::addColumn<int>("doubleClicks");
-    QTest::newRow("X11: single then double-click") << "s0 d200" << 1;
-    QTest::newRow("X11: two singles then double-click") << "s0 s200 d200" << 1;
-    QTest::newRow("StatusNotifierItem: two quick singles") << "s0 s300" << 1;
-    QTest::newRow("two slow singles") << "s0 s600" << 0;
-    QTest::newRow("three quick singles") << "s0 s100 s200" << 1;
-    QTest::newRow("four quick singles") << "s0 s100 s200 s300" << 2;
-    QTest::newRow("context between singles") << "s0 c100 s200" << 0;
-    QTest::newRow("double-click then a quick single") << "s0 d100 s200" << 1;
-}
-
-void TestQtToolkit::trayActivations()
-{
-    QFETCH(QString, events);
-    QFETCH(int, doubleClicks);
-    constexpr int Interval = 400;
-    qt::TrayActivation activation;
-    int counted = 0;
-    bool deferred = false;
-    // A deferred double-click is decided when the next event of another click arrives, or at the end.
-    const auto settle = [&] {
-        if (deferred && activation.deferredDoubleClick())
-            ++counted;
-        deferred = false;
-    };
-    for (const QString &event : events.split(QLatin1Char(' ')))
-    {
-        const std::int64_t time = event.mid(1).toLongLong();
-        switch (event.at(0).toLatin1())
-        {
-        case 's':
-            settle();
-            deferred = activation.single(time, Interval);
-            break;
-        case 'd':
-            activation.doubleClick();
-            ++counted;
-            deferred = false;
-            break;
-        default:
-            settle();
-            activation.interrupt();
-            break;
-        }
-    }
-    settle();
-    QCOMPARE(counted, doubleClicks);
-}
 
 QTEST_MAIN(TestQtToolkit)
 #include "tst_qt_toolkit.moc"

@@ -1,0 +1,227 @@
+#include "qt/status_notifier_item.h"
+
+#include <atomic>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusReply>
+#include <QIcon>
+#include <QImage>
+#include <QtEndian>
+
+#include <unistd.h>
+
+namespace vantrel::qt
+{
+    namespace
+    {
+        const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+        const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
+        const QString ItemPath = QStringLiteral("/StatusNotifierItem");
+
+        void registerTypes()
+        {
+            [[maybe_unused]] static const bool registered = [] {
+                qDBusRegisterMetaType<SniPixmap>();
+                qDBusRegisterMetaType<SniPixmaps>();
+                qDBusRegisterMetaType<SniToolTip>();
+                return true;
+            }();
+        }
+
+        int nextItemNumber()
+        {
+            static std::atomic<int> number {0};
+            return ++number;
+        }
+    }
+
+    SniPixmaps sniPixmaps(const QIcon &icon)
+    {
+        SniPixmaps pixmaps;
+        for (const int side : {32, 64})
+        {
+            const QImage image = icon.pixmap(QSize(side, side), 1.0)
+                                         .toImage()
+                                         .scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                         .convertToFormat(QImage::Format_ARGB32);
+            if (image.isNull())
+                continue;
+            SniPixmap pixmap {image.width(), image.height(), {}};
+            pixmap.pixels.resize(static_cast<qsizetype>(image.width()) * image.height() * 4);
+            auto *out = reinterpret_cast<quint32 *>(pixmap.pixels.data());
+            for (int y = 0; y < image.height(); ++y)
+            {
+                const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(y));
+                for (int x = 0; x < image.width(); ++x)
+                    *out++ = qToBigEndian(row[x]);
+            }
+            pixmaps.append(pixmap);
+        }
+        return pixmaps;
+    }
+
+    StatusNotifierItem::StatusNotifierItem(const QString &tip, const QIcon &icon, Callbacks callbacks)
+        : m_number {nextItemNumber()}
+        , m_connectionName {QStringLiteral("vantrel-tray-%1").arg(m_number)}
+        , m_serviceName {QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(m_number)}
+        , m_tip {tip}
+        , m_pixmaps {sniPixmaps(icon)}
+        , m_callbacks {std::move(callbacks)}
+    {
+        registerTypes();
+    }
+
+    // Closing the connection drops the name, so the host removes the item at once.
+    StatusNotifierItem::~StatusNotifierItem()
+    {
+        QDBusConnection::disconnectFromBus(m_connectionName);
+    }
+
+    bool StatusNotifierItem::registerWithWatcher(QString &why)
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, m_connectionName);
+        if (!bus.isConnected() || (bus.interface() == nullptr))
+        {
+            why = bus.lastError().message();
+            return false;
+        }
+        if (!bus.registerObject(ItemPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties))
+        {
+            why = QStringLiteral("the object path %1 is taken").arg(ItemPath);
+            return false;
+        }
+        const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
+                bus.interface()->registerService(m_serviceName, QDBusConnectionInterface::DontQueueService,
+                        QDBusConnectionInterface::DontAllowReplacement);
+        if (!owned.isValid() || (owned.value() != QDBusConnectionInterface::ServiceRegistered))
+        {
+            why = QStringLiteral("cannot take the bus name %1").arg(m_serviceName);
+            return false;
+        }
+
+        QDBusMessage call = QDBusMessage::createMethodCall(
+                WatcherService, WatcherPath, WatcherService, QStringLiteral("RegisterStatusNotifierItem"));
+        call << m_serviceName;
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answered) {
+            answered->deleteLater();
+            const QDBusPendingReply<> reply = *answered;
+            if (reply.isError() && m_callbacks.onRefused)
+                m_callbacks.onRefused(reply.error().message());
+        });
+        return true;
+    }
+
+    QString StatusNotifierItem::category() const
+    {
+        return QStringLiteral("ApplicationStatus");
+    }
+
+    QString StatusNotifierItem::id() const
+    {
+        return QStringLiteral("vantrel");
+    }
+
+    QString StatusNotifierItem::title() const
+    {
+        return m_tip;
+    }
+
+    QString StatusNotifierItem::status() const
+    {
+        return QStringLiteral("Active");
+    }
+
+    int StatusNotifierItem::windowId() const
+    {
+        return 0;
+    }
+
+    QString StatusNotifierItem::noName() const
+    {
+        return {};
+    }
+
+    SniPixmaps StatusNotifierItem::iconPixmap() const
+    {
+        return m_pixmaps;
+    }
+
+    SniPixmaps StatusNotifierItem::noPixmaps() const
+    {
+        return {};
+    }
+
+    SniToolTip StatusNotifierItem::toolTip() const
+    {
+        return {{}, {}, m_tip, {}};
+    }
+
+    // The host pops up no menu of its own: it asks for ours with ContextMenu.
+    bool StatusNotifierItem::itemIsMenu() const
+    {
+        return false;
+    }
+
+    QDBusObjectPath StatusNotifierItem::menu() const
+    {
+        return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU"));
+    }
+
+    void StatusNotifierItem::Activate(int /*x*/, int /*y*/)
+    {
+        if (m_callbacks.onActivate)
+            m_callbacks.onActivate();
+    }
+
+    // The middle button and the wheel do nothing on the icon.
+    void StatusNotifierItem::SecondaryActivate(int /*x*/, int /*y*/)
+    { }
+
+    void StatusNotifierItem::ContextMenu(int x, int y)
+    {
+        if (m_callbacks.onContextMenu)
+            m_callbacks.onContextMenu(QPoint(x, y));
+    }
+
+    void StatusNotifierItem::Scroll(int /*delta*/, const QString & /*orientation*/)
+    { }
+
+    QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap)
+    {
+        argument.beginStructure();
+        argument << pixmap.width << pixmap.height << pixmap.pixels;
+        argument.endStructure();
+        return argument;
+    }
+
+    const QDBusArgument &operator>>(const QDBusArgument &argument, SniPixmap &pixmap)
+    {
+        argument.beginStructure();
+        argument >> pixmap.width >> pixmap.height >> pixmap.pixels;
+        argument.endStructure();
+        return argument;
+    }
+
+    QDBusArgument &operator<<(QDBusArgument &argument, const SniToolTip &toolTip)
+    {
+        argument.beginStructure();
+        argument << toolTip.iconName << toolTip.pixmaps << toolTip.title << toolTip.description;
+        argument.endStructure();
+        return argument;
+    }
+
+    const QDBusArgument &operator>>(const QDBusArgument &argument, SniToolTip &toolTip)
+    {
+        argument.beginStructure();
+        argument >> toolTip.iconName >> toolTip.pixmaps >> toolTip.title >> toolTip.description;
+        argument.endStructure();
+        return argument;
+    }
+}
