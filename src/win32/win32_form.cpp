@@ -308,6 +308,12 @@ namespace vantrel::win32
         m_focus = control;
     }
 
+    void Win32Form::keyReleased(std::uintptr_t key, std::intptr_t lParam)
+    {
+        if (m_events.onKeyUp)
+            m_events.onKeyUp(static_cast<int>(key), keyShift(lParam));
+    }
+
     void Win32Form::addWindowed(
             std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec)
     {
@@ -530,14 +536,14 @@ namespace vantrel::win32
             }
             break;
         case WM_SYSKEYDOWN:
-            // Alt+F4 reaches the key handler as a release, instead of closing the window.
-            if ((wParam == VK_F4) && m_events.onKeyUp)
+            // On the borderless window, which has no close of its own, Alt+F4 reaches the key
+            // handler as a release instead of closing the window.
+            if ((wParam == VK_F4) && (m_spec.style == toolkit::FormStyle::Borderless) && m_events.onKeyUp)
                 return 0;
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (m_events.onKeyUp)
-                m_events.onKeyUp(static_cast<int>(wParam), keyShift(lParam));
+            keyReleased(wParam, lParam);
             if (message == WM_KEYUP)
                 return 0;
             break;
