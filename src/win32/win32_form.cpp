@@ -517,10 +517,19 @@ namespace vantrel::win32
             }
             break;
         case WM_ACTIVATE:
-            if ((LOWORD(wParam) != WA_INACTIVE) && (m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
+            // The control that had the focus gets it back; at first, the first in the tab order.
+            if (LOWORD(wParam) == WA_INACTIVE)
+                break;
+            if ((m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
             {
                 ::SetFocus(m_focus);
                 return 0;
+            }
+            if (!m_tabOrder.empty())
+            {
+                focusNext(m_window, false);
+                if (::GetFocus() != m_window)
+                    return 0;
             }
             break;
         case WM_SETFOCUS:

@@ -330,10 +330,13 @@ namespace
         about->addButton(ok, {.name = "Command2", .rect = twips(144, 264, 49, 17), .tabIndex = 4});
         // Below the client area, where no pointer reaches it.
         about->addButton(report, {.name = "Command1", .rect = twips(0, 336, 33, 17), .tabIndex = 0});
+        // The window's activation gives the focus to the first control in the tab order.
         about->bringToFront();
-        report.setFocus();
         HWND reportWindow = ::GetFocus();
         ASSERT_NE(reportWindow, nullptr);
+        ASSERT_NE(reportWindow, windowOf(*about));
+        report.setFocus();
+        EXPECT_EQ(::GetFocus(), reportWindow);
 
         ::SendMessageA(reportWindow, WM_KEYDOWN, VK_RETURN, 1);
         ::SendMessageA(reportWindow, WM_KEYDOWN, VK_SPACE, 1);
