@@ -231,11 +231,6 @@ namespace vantrel::win32
         return m_instance;
     }
 
-    HWND__ *Win32Toolkit::hiddenWindow() const
-    {
-        return m_hidden;
-    }
-
     int Win32Toolkit::dotsPerInch() const
     {
         return m_dotsPerInchY;
