@@ -50,6 +50,15 @@ namespace vantrel::win32
                 if ((wParam == '\t') || (wParam == '\r'))
                     return 0;
                 break;
+            case WM_KEYUP:
+            case WM_SYSKEYUP:
+            {
+                // A key the control has no use for goes on to its window, as Escape does.
+                const LRESULT result = ::DefSubclassProc(window, message, wParam, lParam);
+                if (!peer->usesKey(wParam))
+                    peer->form().keyReleased(wParam, lParam);
+                return result;
+            }
             case WM_SETFOCUS:
                 peer->form().focusTaken(window);
                 break;
@@ -310,6 +319,11 @@ namespace vantrel::win32
         return false;
     }
 
+    bool WindowedPeer::usesKey(std::uintptr_t /*key*/) const
+    {
+        return false;
+    }
+
     bool WindowedPeer::message(unsigned /*message*/, std::uintptr_t /*wParam*/, std::intptr_t /*lParam*/)
     {
         return false;
@@ -418,6 +432,11 @@ namespace vantrel::win32
     {
         if (code == BN_CLICKED)
             m_button.click();
+    }
+
+    bool ButtonPeer::usesKey(std::uintptr_t key) const
+    {
+        return (key == VK_SPACE) || (key == VK_RETURN);
     }
 
     bool ButtonPeer::keyDown(std::uintptr_t key)

@@ -92,6 +92,8 @@ namespace vantrel::win32
         virtual void scrolled();
         // A key down on the control's window; true when the peer took it.
         virtual bool keyDown(std::uintptr_t key);
+        // The control acts on this key itself, so its release is not the window's.
+        virtual bool usesKey(std::uintptr_t key) const;
         // The control's window receives a message its own procedure does not know; true when
         // the peer took it.
         virtual bool message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
@@ -134,6 +136,7 @@ namespace vantrel::win32
         void command(unsigned code) override;
         // Enter clicks the focused button, as Space does.
         bool keyDown(std::uintptr_t key) override;
+        bool usesKey(std::uintptr_t key) const override;
 
     private:
         toolkit::Button &m_button;

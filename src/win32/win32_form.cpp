@@ -308,6 +308,12 @@ namespace vantrel::win32
         m_focus = control;
     }
 
+    void Win32Form::keyReleased(std::uintptr_t key, std::intptr_t lParam)
+    {
+        if (m_events.onKeyUp)
+            m_events.onKeyUp(static_cast<int>(key), keyShift(lParam));
+    }
+
     void Win32Form::addWindowed(
             std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec)
     {
@@ -511,10 +517,19 @@ namespace vantrel::win32
             }
             break;
         case WM_ACTIVATE:
-            if ((LOWORD(wParam) != WA_INACTIVE) && (m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
+            // The control that had the focus gets it back; at first, the first in the tab order.
+            if (LOWORD(wParam) == WA_INACTIVE)
+                break;
+            if ((m_focus != nullptr) && (::IsWindowVisible(m_focus) != 0))
             {
                 ::SetFocus(m_focus);
                 return 0;
+            }
+            if (!m_tabOrder.empty())
+            {
+                focusNext(m_window, false);
+                if (::GetFocus() != m_window)
+                    return 0;
             }
             break;
         case WM_SETFOCUS:
@@ -530,14 +545,14 @@ namespace vantrel::win32
             }
             break;
         case WM_SYSKEYDOWN:
-            // Alt+F4 reaches the key handler as a release, instead of closing the window.
-            if ((wParam == VK_F4) && m_events.onKeyUp)
+            // On the borderless window, which has no close of its own, Alt+F4 reaches the key
+            // handler as a release instead of closing the window.
+            if ((wParam == VK_F4) && (m_spec.style == toolkit::FormStyle::Borderless) && m_events.onKeyUp)
                 return 0;
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            if (m_events.onKeyUp)
-                m_events.onKeyUp(static_cast<int>(wParam), keyShift(lParam));
+            keyReleased(wParam, lParam);
             if (message == WM_KEYUP)
                 return 0;
             break;

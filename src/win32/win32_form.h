@@ -64,6 +64,9 @@ namespace vantrel::win32
         void focusNext(HWND__ *from, bool backwards);
         // This control took the keyboard focus; it gets it back when the window is activated.
         void focusTaken(HWND__ *control);
+        // A key was released on the window or on a control that has no use for it (the key
+        // message's lParam); the window's key handler gets it.
+        void keyReleased(std::uintptr_t key, std::intptr_t lParam);
 
         // For the window procedure.
         std::intptr_t handleMessage(HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -90,8 +90,10 @@ namespace vantrel::win32
         ::InitCommonControlsEx(&controls);
     }
 
+    // What is still deferred runs now, while the timers and the windows' classes are there.
     Win32Toolkit::~Win32Toolkit()
     {
+        m_depth = 0;
         runDeferred();
         ::DestroyWindow(m_hidden);
         for (const auto &[size, icon] : m_icons)
@@ -227,11 +229,6 @@ namespace vantrel::win32
     HINSTANCE__ *Win32Toolkit::instance() const
     {
         return m_instance;
-    }
-
-    HWND__ *Win32Toolkit::hiddenWindow() const
-    {
-        return m_hidden;
     }
 
     int Win32Toolkit::dotsPerInch() const

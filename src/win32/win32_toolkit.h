@@ -62,7 +62,6 @@ namespace vantrel::win32
 
         // What the forms and controls share.
         HINSTANCE__ *instance() const;
-        HWND__ *hiddenWindow() const;
         // The screen's dots per inch, which the process is aware of.
         int dotsPerInch() const;
         // The program icon at a size in pixels, and a stored picture (nullptr: none).

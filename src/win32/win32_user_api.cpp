@@ -42,8 +42,10 @@ namespace vantrel::win32
         std::memcpy(&record, data, sizeof(winapi::NOTIFYICONDATA));
         const BOOL done = ::Shell_NotifyIconA(message, &record);
         std::memcpy(static_cast<void *>(data), &record, sizeof(winapi::NOTIFYICONDATA));
+        // An icon asked for before the taskbar was there (the program started with the
+        // session) comes once the taskbar is made, like one the taskbar lost.
         std::erase_if(m_icons, [data](const winapi::NOTIFYICONDATA &icon) { return sameIcon(icon, *data); });
-        if ((message == NIM_ADD) && (done != 0))
+        if (message == NIM_ADD)
             m_icons.push_back(*data);
         return done;
     }

@@ -11,7 +11,7 @@ namespace vantrel::win32
 
     // The calls on windows as the system's own: Shell_NotifyIconA with the record in its
     // first version (NOTIFYICONDATAA_V1_SIZE), GetCursorPos and SetWindowPos. The icons it
-    // added come back by themselves when the taskbar is made again (Explorer restarted).
+    // asked for come back by themselves when the taskbar is made (again: Explorer restarted).
     // While a pop-up menu of the program is open, a window kept on top keeps its place in
     // the stacking order, so that the menu stays above it.
     class Win32UserApi final : public winapi::UserApi

@@ -33,6 +33,14 @@ namespace
         return MAKELPARAM(x, y);
     }
 
+    // Handles what is waiting in the thread's queue (messages posted, not sent).
+    void pump()
+    {
+        MSG message {};
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0)
+            ::DispatchMessageA(&message);
+    }
+
     HWND windowOf(const toolkit::Form &form)
     {
         return win32::fromInteger<HWND>(form.handle());
@@ -168,9 +176,7 @@ namespace
         // A selection by the program runs the selection handling once: the list does not echo it.
         units.setText("KiloBytes");
         EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
-        MSG message {};
-        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0)
-            ::DispatchMessageA(&message);
+        pump();
         EXPECT_EQ(selections, 1);
 
         // The user's choice comes as CBN_SELCHANGE.
@@ -307,7 +313,12 @@ namespace
 
     TEST_F(WindowsToolkit, EnterAndSpaceClickTheFocusedButtonAndTabMovesOn)
     {
-        const auto about = form(toolkit::FormStyle::FixedToolWindow, twips(0, 0, 204, 289));
+        std::vector<std::pair<int, int>> keys;
+        int closeRequests = 0;
+        toolkit::FormEvents events;
+        events.onKeyUp = [&keys](int keyCode, int shift) { keys.emplace_back(keyCode, shift); };
+        events.onCloseRequest = [&closeRequests] { ++closeRequests; };
+        const auto about = form(toolkit::FormStyle::FixedToolWindow, twips(0, 0, 204, 289), std::move(events));
         toolkit::Button ok;
         toolkit::Button report;
         int okClicks = 0;
@@ -319,16 +330,26 @@ namespace
         about->addButton(ok, {.name = "Command2", .rect = twips(144, 264, 49, 17), .tabIndex = 4});
         // Below the client area, where no pointer reaches it.
         about->addButton(report, {.name = "Command1", .rect = twips(0, 336, 33, 17), .tabIndex = 0});
+        // The window's activation gives the focus to the first control in the tab order.
         about->bringToFront();
-        report.setFocus();
         HWND reportWindow = ::GetFocus();
         ASSERT_NE(reportWindow, nullptr);
+        ASSERT_NE(reportWindow, windowOf(*about));
+        report.setFocus();
+        EXPECT_EQ(::GetFocus(), reportWindow);
 
         ::SendMessageA(reportWindow, WM_KEYDOWN, VK_RETURN, 1);
         ::SendMessageA(reportWindow, WM_KEYDOWN, VK_SPACE, 1);
         ::SendMessageA(reportWindow, WM_KEYUP, VK_SPACE, LPARAM {3} << 30);
         EXPECT_EQ(reportClicks, 2);
         EXPECT_EQ(okClicks, 0);
+        // A key the button has no use for goes on to its window's key handler.
+        ::SendMessageA(reportWindow, WM_KEYUP, VK_ESCAPE, LPARAM {3} << 30);
+        EXPECT_EQ(keys, (std::vector<std::pair<int, int>> {{27, 0}}));
+        // A tool window with a key handler still closes on Alt+F4, through its close request.
+        ::SendMessageA(windowOf(*about), WM_SYSKEYDOWN, VK_F4, AltContext);
+        pump();
+        EXPECT_EQ(closeRequests, 1);
 
         ::SendMessageA(reportWindow, WM_KEYDOWN, VK_TAB, 1);
         EXPECT_NE(::GetFocus(), reportWindow);

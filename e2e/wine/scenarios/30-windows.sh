@@ -2,7 +2,8 @@
 # The setup and About windows under Wine: the setup window centred with its layout's client
 # area, the tray menu's "About" opening "About Vantrel!", Space writing the report into it,
 # the photograph and the note revealed with the unit "Bytes" and the slider at 15, and its OK
-# button, shown under the pointer, closing it; the setup window's icon opening it again.
+# button, shown under the pointer, closing it; the setup window's icon opening it again and
+# Escape closing it.
 # shellcheck source-path=SCRIPTDIR source=../lib_vantrel.sh
 source "$(dirname "$0")/../lib_vantrel.sh"
 vantrel_wine_begin "$@"
@@ -73,3 +74,5 @@ wine_click_client "$setup" 16 144
 check "a click on the setup window's icon opens \"About Vantrel!\"" wait_until 5 wine_has_window_titled "About Vantrel!"
 about=$(wine_window_titled "About Vantrel!")
 check_eq "afresh: the report's place is empty again" 1 "$(wine_region_colours "$about" 8 192 185 57)"
+wine_answer_box Escape "About Vantrel!"
+check "Escape closes it" wait_until 5 wine_no_window_titled "About Vantrel!"
