@@ -95,6 +95,17 @@ namespace vantrel::linuxapi
         return 1;
     }
 
+    std::optional<std::uint64_t> LinuxSystem::freeBytesOfCurrentDrive()
+    {
+        if (!m_visit || !m_visit->entered || !m_visit->figures)
+            return std::nullopt;
+        const VisitFigures &figures = *m_visit->figures;
+        if ((figures.fragmentSize != 0)
+                && (figures.freeFragments > std::numeric_limits<std::uint64_t>::max() / figures.fragmentSize))
+            return std::nullopt;
+        return figures.freeFragments * figures.fragmentSize;
+    }
+
     // Answered from the mount table as the last change of drive or drive list read it.
     std::uint32_t LinuxSystem::GetDriveTypeA(const char *rootPathName)
     {

@@ -60,6 +60,9 @@ namespace vantrel::linuxapi
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;
+        // The free fragments times the fragment size, exact where GetDiskFreeSpaceA's split
+        // into 32-bit clusters rounds down (beyond 16 TiB).
+        std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;

@@ -1,7 +1,6 @@
 #include "measure/free_space.h"
 
 #include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "measure/drive_type.h"
@@ -28,16 +27,8 @@ namespace vantrel::measure
                     {}};
         }
 
-        // The product of the three values, or nothing when it does not fit 64 bits.
-        std::optional<std::uint64_t> freeByteCount(
-                std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector, std::uint32_t freeClusters)
-        {
-            const std::uint64_t clusterBytes = std::uint64_t {sectorsPerCluster} * bytesPerSector;
-            if ((clusterBytes != 0) && (freeClusters > std::numeric_limits<std::uint64_t>::max() / clusterBytes))
-                return std::nullopt;
-            return clusterBytes * freeClusters;
-        }
-
+        // From the 64-bit count in integer arithmetic, so every count a drive can report is
+        // written exactly, rounded half up.
         std::string figureText(Unit unit, std::uint64_t freeBytes, const Separators &separators)
         {
             switch (unit)
@@ -72,14 +63,8 @@ namespace vantrel::measure
         if (DriveTypeName(driveEntry, api) == "CD-ROM")
             return {Measurement::Outcome::Line, info.cdRomMessage};
 
-        std::uint32_t sectorsPerCluster = 0;
-        std::uint32_t bytesPerSector = 0;
-        std::uint32_t freeClusters = 0;
-        std::uint32_t totalClusters = 0;
         // A failed query is an error, not a drive with no free space.
-        if (api.GetDiskFreeSpaceA("\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters) == 0)
-            return failed();
-        const std::optional<std::uint64_t> freeBytes = freeByteCount(sectorsPerCluster, bytesPerSector, freeClusters);
+        const std::optional<std::uint64_t> freeBytes = api.freeBytesOfCurrentDrive();
         if (!freeBytes)
             return failed();
 

@@ -37,6 +37,11 @@ namespace vantrel::winapi
         virtual std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) = 0;
+        // The free bytes of the current drive's root that the user may take, as one 64-bit
+        // count; nothing when the drive cannot be asked or the count does not fit 64 bits. By
+        // default the product of GetDiskFreeSpaceA's figures for "\"; a layer that knows the
+        // count itself (Linux: fstatvfs on the watched drive's descriptor) answers exactly.
+        virtual std::optional<std::uint64_t> freeBytesOfCurrentDrive();
         // Drive-type code (DRIVE_*) of a drive given as its letter and colon.
         virtual std::uint32_t GetDriveTypeA(const char *rootPathName) = 0;
         // Fills the record whose size field the caller set to 148; nonzero on success.

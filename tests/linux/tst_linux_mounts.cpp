@@ -26,6 +26,8 @@ using namespace vantrel::winapi;
 using vantrel::measure::Measurement;
 using vantrel::measure::Unit;
 
+Q_DECLARE_METATYPE(vantrel::measure::Unit)
+
 namespace
 {
     bool writeFile(const char *path, const std::string &text)
@@ -196,6 +198,28 @@ private slots:
         const Measurement measured = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
         QCOMPARE(text(measured.line), text("Free on RAM Disk " + shownPlace + " = 1. MB"));
         QCOMPARE(encoded(QDir::currentPath()), place);
+    }
+
+    // Beyond 16 TiB free, GetDiskFreeSpaceA's 32-bit clusters no longer hold every byte; the
+    // line is written from the exact count.
+    void largeDrive_data()
+    {
+        QTest::addColumn<Unit>("unit");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("bytes") << Unit::Bytes << "70,368,744,206,336  B";
+        QTest::newRow("kilobytes") << Unit::KiloBytes << "68,719,476,764  KB";
+        QTest::newRow("megabytes") << Unit::MegaBytes << "67,108,864.03 MB";
+    }
+
+    void largeDrive()
+    {
+        QFETCH(Unit, unit);
+        QFETCH(QString, figure);
+        LinuxSystem system;
+        // 64 TiB and seven pages, all free.
+        const std::string place = mountRamDisk("large", "size=70368744206336");
+        const Measurement measured = vantrel::measure::measureFreeSpace(unit, entryOf(system, place), system, {});
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + place + " = ") + figure);
     }
 
     void moreMountsThanLetters()

@@ -60,6 +60,17 @@ namespace vantrel::test
         return 1;
     }
 
+    std::optional<std::uint64_t> FakeSystem::freeBytesOfCurrentDrive()
+    {
+        const FakeDrive *drive = find(m_currentDrive);
+        if ((drive == nullptr) || !drive->freeBytes)
+            return SystemApi::freeBytesOfCurrentDrive();
+        ++calls.getDiskFreeSpace;
+        if (drive->queryFails || (drive->changeStatus != winapi::CallStatus::Ok))
+            return std::nullopt;
+        return drive->freeBytes;
+    }
+
     std::uint32_t FakeSystem::GetDriveTypeA(const char *rootPathName)
     {
         ++calls.getDriveType;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ namespace vantrel::test
         std::uint32_t totalClusters = 100000;
         winapi::CallStatus changeStatus = winapi::CallStatus::Ok;   // Failed: not ready; Pending: not answering
         bool queryFails = false;                                    // GetDiskFreeSpaceA returns 0
-        std::string root;                                           // current directory at its root; "X:\" when empty
+        std::optional<std::uint64_t> freeBytes;   // a count beyond the cluster figures, for the 64-bit query
+        std::string root;                         // current directory at its root; "X:\" when empty
     };
 
     // A scriptable system for tests: drives, version record and metrics are set by the test,
@@ -51,6 +53,7 @@ namespace vantrel::test
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;
+        std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;
