@@ -1,6 +1,7 @@
 #include "linux/system_linux.h"
 
 #include <limits>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -78,6 +79,7 @@ namespace vantrel::linuxapi
     std::int32_t LinuxSystem::GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
             std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters, std::uint32_t *totalNumberOfClusters)
     {
+        const std::lock_guard lock(m_mutex);
         // Only the current drive is measured: by its root "\" or by its own letter.
         const bool currentRoot = (rootPath == nullptr) || (rootPath[0] == '\0') || (rootPath[0] == '\\')
                 || ((winapi::driveLetter(rootPath[0]) == m_selected) && (rootPath[1] == ':'));
@@ -97,6 +99,7 @@ namespace vantrel::linuxapi
 
     std::optional<std::uint64_t> LinuxSystem::freeBytesOfCurrentDrive()
     {
+        const std::lock_guard lock(m_mutex);
         if (!m_visit || !m_visit->entered || !m_visit->figures)
             return std::nullopt;
         const VisitFigures &figures = *m_visit->figures;
@@ -109,6 +112,7 @@ namespace vantrel::linuxapi
     // Answered from the mount table as the last change of drive or drive list read it.
     std::uint32_t LinuxSystem::GetDriveTypeA(const char *rootPathName)
     {
+        const std::lock_guard lock(m_mutex);
         if ((rootPathName == nullptr) || (rootPathName[0] == '\0'))
             return winapi::DRIVE_NO_ROOT_DIR;
         const LetterDrive *drive = m_letters.drive(rootPathName[0]);
@@ -136,6 +140,7 @@ namespace vantrel::linuxapi
     // once, as they do not change while the system runs.
     std::int32_t LinuxSystem::GetSystemMetrics(std::int32_t index)
     {
+        const std::lock_guard lock(m_mutex);
         if (!m_facts)
             m_facts = m_sources.facts();
         return systemMetric(index, *m_facts);
@@ -143,12 +148,14 @@ namespace vantrel::linuxapi
 
     std::vector<std::string> LinuxSystem::driveList(char keepListed)
     {
+        const std::lock_guard lock(m_mutex);
         refreshMounts();
         return m_letters.entries(keepListed);
     }
 
     char LinuxSystem::currentDrive()
     {
+        const std::lock_guard lock(m_mutex);
         refreshMounts();
         const std::optional<std::string> directory = processWorkingDirectory();
         return directory ? m_letters.driveOfPath(*directory) : 'c';
@@ -156,6 +163,7 @@ namespace vantrel::linuxapi
 
     winapi::CallStatus LinuxSystem::changeDrive(char letter)
     {
+        const std::lock_guard lock(m_mutex);
         letter = winapi::driveLetter(letter).value_or('\0');
         refreshMounts();
         // A visit that completed late counts only for the drive it was made for.
@@ -182,11 +190,13 @@ namespace vantrel::linuxapi
     // Only the root "\" is known: the visit of changeDrive() entered it, or failed to.
     winapi::CallStatus LinuxSystem::changeDirectory(std::string_view path)
     {
+        const std::lock_guard lock(m_mutex);
         return ((path == "\\") && m_visit && m_visit->entered) ? winapi::CallStatus::Ok : winapi::CallStatus::Failed;
     }
 
     std::optional<std::string> LinuxSystem::currentDirectory()
     {
+        const std::lock_guard lock(m_mutex);
         std::optional<std::string> directory;
         if (!m_visited)
             directory = processWorkingDirectory();
@@ -197,4 +207,9 @@ namespace vantrel::linuxapi
         return displayPath(*directory);
     }
 
+    LinuxSystem &processSystem()
+    {
+        static LinuxSystem *const system = new LinuxSystem;
+        return *system;
+    }
 }

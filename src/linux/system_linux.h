@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -80,6 +81,8 @@ namespace vantrel::linuxapi
         void refreshMounts();
         DriveWorker &workerFor(char letter);
 
+        // The measuring thread and the user-interface thread both call in.
+        std::mutex m_mutex;
         LinuxSystemSources m_sources;
         DriveLetters m_letters;
         std::array<std::unique_ptr<DriveWorker>, 26> m_workers;
@@ -88,4 +91,9 @@ namespace vantrel::linuxapi
         std::optional<VisitResult> m_visit;
         std::optional<SystemFacts> m_facts;
     };
+
+    // The system layer of this process, made on first use and never destroyed: a measuring
+    // thread stuck in a drive call is not waited for and may return from it at any time, even
+    // while the program ends.
+    LinuxSystem &processSystem();
 }

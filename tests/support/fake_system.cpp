@@ -48,6 +48,8 @@ namespace vantrel::test
             std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters, std::uint32_t *totalNumberOfClusters)
     {
         ++calls.getDiskFreeSpace;
+        if (whileAsked)
+            whileAsked();
         const char letter = ((rootPath != nullptr) && (rootPath[0] != '\\') && (rootPath[0] != '\0')) ? rootPath[0]
                                                                                                       : m_currentDrive;
         const FakeDrive *drive = find(letter);
@@ -66,6 +68,8 @@ namespace vantrel::test
         if ((drive == nullptr) || !drive->freeBytes)
             return SystemApi::freeBytesOfCurrentDrive();
         ++calls.getDiskFreeSpace;
+        if (whileAsked)
+            whileAsked();
         if (drive->queryFails || (drive->changeStatus != winapi::CallStatus::Ok))
             return std::nullopt;
         return drive->freeBytes;

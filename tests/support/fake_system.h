@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -49,6 +50,8 @@ namespace vantrel::test
         bool versionFails = false;
         std::map<std::int32_t, std::int32_t> metrics;
         Calls calls;
+        // Runs inside each free-space query, before it answers: what happens while a drive is asked.
+        std::function<void()> whileAsked;
 
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
