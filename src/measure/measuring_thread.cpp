@@ -14,6 +14,8 @@ namespace vantrel::measure
     namespace
     {
         using Clock = std::chrono::steady_clock;
+
+        constexpr std::chrono::milliseconds ShortSleep {10};
     }
 
     struct MeasuringThread::Shared : std::enable_shared_from_this<Shared>
@@ -125,7 +127,20 @@ namespace vantrel::measure
             const Clock::time_point now = Clock::now();
             if (next->due > now)
             {
-                runnerWake.wait_until(lock, next->due);
+                // A short sleep is a plain one: waking from a condition variable costs a system
+                // call more. A timer started meanwhile is due one interval on, no earlier than
+                // this sleep ends for the program's intervals, and at most this late for others.
+                const Clock::time_point due = next->due;
+                if ((due - now) <= ShortSleep)
+                {
+                    lock.unlock();
+                    std::this_thread::sleep_until(due);
+                    lock.lock();
+                }
+                else
+                {
+                    runnerWake.wait_until(lock, due);
+                }
                 continue;
             }
             std::function<void()> handler = next->handler;

@@ -13,7 +13,8 @@ namespace vantrel::measure
     // takes; a tick too late to keep its place skips the ones it missed, so nothing drifts and
     // nothing bunches up. Each tick runs a copy of the timer's handler: a tick under way may
     // end after its timer has stopped or gone, so what the handler captures must stay valid
-    // on its own.
+    // on its own. The runner sleeps until a tick at most 10 ms away without a wake-up call, so a
+    // timer started meanwhile with a shorter interval may tick up to that much late.
     //
     // A watchdog thread gives up a tick that runs for longer than the hang limit (a drive call
     // stuck in the system): it reports it, and the ticks go on on a fresh thread while the
