@@ -126,9 +126,6 @@ int main(int argc, char *argv[])
         case Outcome::Line:
             ++lines;
             break;
-        case Outcome::Pending:
-            ++pending;
-            break;
         case Outcome::Failed:
             ++failed;
             break;

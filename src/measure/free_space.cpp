@@ -13,15 +13,6 @@ namespace vantrel::measure
         constexpr std::uint64_t Kilobyte = 1024;
         constexpr std::uint64_t Megabyte = Kilobyte * 1024;
 
-        // The end of a reading whose drive did not answer Ok: not ready, or not answering yet.
-        DriveReading stopped(winapi::CallStatus status)
-        {
-            DriveReading reading;
-            reading.kind =
-                    (status == winapi::CallStatus::Pending) ? DriveReading::Kind::Pending : DriveReading::Kind::Failed;
-            return reading;
-        }
-
         // From the 64-bit count in integer arithmetic, so every count a drive can report is
         // written exactly, rounded half up.
         std::string figureText(Unit unit, std::uint64_t freeBytes, const Separators &separators)
@@ -48,10 +39,9 @@ namespace vantrel::measure
         if (!letter)
             return {};
 
-        if (const winapi::CallStatus status = api.changeDrive(*letter); status != winapi::CallStatus::Ok)
-            return stopped(status);
-        if (const winapi::CallStatus status = api.changeDirectory("\\"); status != winapi::CallStatus::Ok)
-            return stopped(status);
+        if ((api.changeDrive(*letter) != winapi::CallStatus::Ok)
+                || (api.changeDirectory("\\") != winapi::CallStatus::Ok))
+            return {};
 
         DriveReading reading;
         if (DriveTypeName(driveEntry, api) == "CD-ROM")
@@ -90,8 +80,6 @@ namespace vantrel::measure
         {
         case DriveReading::Kind::Failed:
             break;
-        case DriveReading::Kind::Pending:
-            return {Measurement::Outcome::Pending, {}};
         case DriveReading::Kind::CdRom:
         case DriveReading::Kind::Measured:
             return {Measurement::Outcome::Line, freeSpaceLine(unit, reading, separators)};

@@ -19,9 +19,8 @@ namespace vantrel::measure
     {
         enum class Kind
         {
-            Failed,    // take the error path
-            Pending,   // the drive has not answered yet: keep the last line
-            CdRom,     // a CD-ROM drive, which is not measured
+            Failed,   // take the error path
+            CdRom,    // a CD-ROM drive, which is not measured
             Measured
         };
         Kind kind = Kind::Failed;
@@ -44,9 +43,8 @@ namespace vantrel::measure
     {
         enum class Outcome
         {
-            Line,     // line holds the new free-space line (or the CD-ROM message)
-            Failed,   // the tick failed: take the error path
-            Pending   // the drive has not answered yet: keep the last line
+            Line,    // line holds the new free-space line (or the CD-ROM message)
+            Failed   // the tick failed: take the error path
         };
         Outcome outcome = Outcome::Failed;
         std::string line;

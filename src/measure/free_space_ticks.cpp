@@ -103,8 +103,6 @@ namespace vantrel::measure
         case DriveReading::Kind::Failed:
             fail();
             return;
-        case DriveReading::Kind::Pending:
-            return;
         case DriveReading::Kind::CdRom:
         case DriveReading::Kind::Measured:
             break;

@@ -10,18 +10,25 @@
 
 namespace vantrel::winapi
 {
-    // How a drive operation ended. Pending: the drive has not answered within the short
-    // bound the caller may wait; the operation goes on in the background.
+    // How a drive operation ended.
     enum class CallStatus
     {
         Ok,
-        Failed,
-        Pending
+        Failed
     };
 
     // The system calls of the program that need no window toolkit: the drive, free-space,
     // version and metrics calls in their Windows forms, and the run-time services for the
     // current drive and directory and the drive list. Strings are 8-bit ("ANSI"; UTF-8 on Linux).
+    //
+    // The measuring calls (changeDrive, changeDirectory, GetDriveTypeA, freeBytesOfCurrentDrive,
+    // currentDirectory) come from the measuring thread while the user-interface thread may make
+    // the others, and a drive call may block for as long as the drive does not answer: such a
+    // call is given up, not waited for, and the next measurement comes from a fresh thread. So
+    // a layer locks what the threads share but never across a drive call; a call that returns
+    // after a later change of drive on another thread must leave the later one's current drive
+    // and directory as they are; and the layer must live until the process ends, since a
+    // given-up call may return at any time.
     class SystemApi
     {
     public:

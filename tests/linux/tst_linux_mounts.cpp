@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "linux/drive_calls.h"
 #include "linux/mount_table.h"
 #include "linux/system_linux.h"
 #include "measure/free_space.h"
@@ -65,6 +66,8 @@ namespace
     }
 
     QString g_noNamespace;
+
+    constexpr int GenerousMs = 10000;
 
     QString text(const std::string &value)
     {
@@ -128,7 +131,7 @@ private slots:
     {
         QTest::addColumn<bool>("lazily");
         QTest::newRow("lazily, while it is the current directory") << true;
-        QTest::newRow("its folder left behind") << false;
+        QTest::newRow("its folder left behind, after another drive was measured") << false;
     }
 
     void unmountedWhileWatched()
@@ -138,28 +141,35 @@ private slots:
         const std::string place = mountRamDisk("stick", "size=1m");
         const std::string entry = entryOf(system, place);
         const char letter = entry.front();
-        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
-                Measurement::Outcome::Line);
-        const VisitRequest request {place, mountIdAt(place)};
-        QVERIFY(request.mountId != 0);
+        const std::uint64_t mountId = mountIdAt(place);
+        QVERIFY(mountId != 0);
+        QCOMPARE(measure(system, entry), Measurement::Outcome::Line);
 
+        // The watched drive is the current directory and held open: only a lazy unmount
+        // takes it away. Once another drive is measured, nothing holds it.
         if (!lazily)
-            QVERIFY(QDir::setCurrent("/"));
+            QCOMPARE(measure(system, "c: [/]"), Measurement::Outcome::Line);
         QCOMPARE(::umount2(place.c_str(), lazily ? MNT_DETACH : 0), 0);
         m_mounted.pop_back();
         QVERIFY(QFile::exists(QString::fromStdString(place)));
 
-        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
-                Measurement::Outcome::Failed);
-        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_NO_ROOT_DIR);
+        // The kernel tells of the change; from then on every tick fails.
+        QTRY_COMPARE_WITH_TIMEOUT(measure(system, entry), Measurement::Outcome::Failed, GenerousMs);
+        QCOMPARE(measure(system, entry), Measurement::Outcome::Failed);
+        // The drive list reads the table: the drive is gone from it, unless it is the chosen one.
         QCOMPARE(entryOf(system, place, 0), std::string {});
         QCOMPARE(entryOf(system, place, letter), entry);
-        // Where the mount table is not read in time, the visit itself finds the parent filesystem.
-        QVERIFY(!visitMountPoint(request).mounted);
+        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_NO_ROOT_DIR);
+        // Where the mount table is not read in time, the place itself shows the parent filesystem.
+        SystemDriveCalls calls;
+        const int descriptor = calls.openPlace(place);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(calls.mountIdOf(descriptor) != mountId);
+        calls.closePlace(descriptor);
 
         mountRamDisk("stick", "size=2m");
-        const Measurement again = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
-        QCOMPARE(text(again.line), text("Free on RAM Disk " + place + " = 2. MB"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {}).line),
+                text("Free on RAM Disk " + place + " = 2. MB"), GenerousMs);
         QCOMPARE(entryOf(system, place, 0), entry);
     }
 
@@ -236,6 +246,11 @@ private slots:
     }
 
 private:
+    static Measurement::Outcome measure(LinuxSystem &system, const std::string &entry)
+    {
+        return vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome;
+    }
+
     // Mounts a tmpfs at the name below the test's folder; its path for the system calls.
     std::string mountRamDisk(const QString &name, const char *options)
     {

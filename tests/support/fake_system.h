@@ -20,7 +20,7 @@ namespace vantrel::test
         std::uint32_t bytesPerSector = 512;
         std::uint32_t freeClusters = 25000;
         std::uint32_t totalClusters = 100000;
-        winapi::CallStatus changeStatus = winapi::CallStatus::Ok;   // Failed: not ready; Pending: not answering
+        winapi::CallStatus changeStatus = winapi::CallStatus::Ok;   // Failed: not ready
         bool queryFails = false;                                    // GetDiskFreeSpaceA returns 0
         std::optional<std::uint64_t> freeBytes;   // a count beyond the cluster figures, for the 64-bit query
         std::string root;                         // current directory at its root; "X:\" when empty
