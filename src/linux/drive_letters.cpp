@@ -1,5 +1,7 @@
 #include "linux/drive_letters.h"
 
+#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "winapi/drive_letter.h"
@@ -13,11 +15,75 @@ namespace vantrel::linuxapi
         {
             return static_cast<std::size_t>(letter - 'a');
         }
+
+        // path is place itself or lies below it.
+        bool leadsTo(std::string_view place, std::string_view path)
+        {
+            return path.starts_with(place)
+                    && ((place == "/") || (path.size() == place.size()) || (path[place.size()] == '/'));
+        }
     }
 
     DriveLetters::DriveLetters(RemovableProbe removable)
         : m_removable(std::move(removable))
     { }
+
+    void DriveLetters::setStartDirectory(std::string directory)
+    {
+        m_startDirectory = std::move(directory);
+    }
+
+    // "/" first, then one mount per filesystem in table order: the one listed before while it
+    // stays, else the start mount, else the shortest place (the first of equals). Other mounts
+    // of the root's filesystem are left out: the root drive stands for it.
+    std::vector<MountEntry> DriveLetters::listedMounts(const std::vector<MountEntry> &table) const
+    {
+        const std::vector<MountEntry> visible = visibleDriveMounts(table);
+        const MountEntry &root = visible.front();
+
+        std::set<std::pair<std::uint64_t, std::string>> listedBefore;
+        for (const std::optional<LetterDrive> &drive : m_drives)
+        {
+            if (drive && drive->mounted)
+                listedBefore.emplace(drive->mount.mountId, drive->mount.mountPoint);
+        }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < visible.size(); ++i)
+        {
+            if (leadsTo(visible[i].mountPoint, m_startDirectory)
+                    && (visible[i].mountPoint.size() >= visible[start].mountPoint.size()))
+                start = i;
+        }
+
+        std::map<FileSystemKey, std::size_t> chosen;
+        for (std::size_t i = 1; i < visible.size(); ++i)
+        {
+            const MountEntry &entry = visible[i];
+            const FileSystemKey key = fileSystemOf(entry);
+            if ((root.mountId != 0) && (key == fileSystemOf(root)))
+                continue;
+            const auto [it, added] = chosen.try_emplace(key, i);
+            if (added)
+                continue;
+            const auto rank = [&](std::size_t index) {
+                const MountEntry &mount = visible[index];
+                const bool listed = listedBefore.count({mount.mountId, mount.mountPoint}) != 0;
+                // Higher ranks first; a lower index wins a tie, as it is kept.
+                return std::tuple {listed, index == start, -static_cast<long>(mount.mountPoint.size())};
+            };
+            if (rank(i) > rank(it->second))
+                it->second = i;
+        }
+
+        std::vector<std::size_t> indexes;
+        for (const auto &[key, index] : chosen)
+            indexes.push_back(index);
+        std::sort(indexes.begin(), indexes.end());
+        std::vector<MountEntry> listed {root};
+        for (const std::size_t index : indexes)
+            listed.push_back(visible[index]);
+        return listed;
+    }
 
     void DriveLetters::update(const std::vector<MountEntry> &table)
     {
@@ -26,7 +92,7 @@ namespace vantrel::linuxapi
             if (drive)
                 drive->mounted = false;
         }
-        for (const MountEntry &entry : driveMounts(table))
+        for (const MountEntry &entry : listedMounts(table))
         {
             const std::optional<char> letter = letterFor(entry.mountPoint);
             if (!letter)
@@ -94,9 +160,7 @@ namespace vantrel::linuxapi
             if (!drive || !drive->mounted)
                 continue;
             const std::string &place = drive->mount.mountPoint;
-            const bool leads = path.starts_with(place)
-                    && ((place == "/") || (path.size() == place.size()) || (path[place.size()] == '/'));
-            if (leads && (place.size() > bestLength))
+            if (leadsTo(place, path) && (place.size() > bestLength))
             {
                 best = drive->letter;
                 bestLength = place.size();

@@ -24,11 +24,18 @@ namespace vantrel::linuxapi
 
     // Gives drive letters to the drives of the mount table: "/" is c:, every other drive the
     // next free letter up to z:, kept for the whole run. A place mounted again gets its old
-    // letter back; a letter whose drive is gone stays reserved for it.
+    // letter back; a letter whose drive is gone stays reserved for it. Each filesystem (a
+    // device and the folder of it that is mounted) is one drive however often it is mounted: it
+    // is listed at the place it was first listed at while that mount stays, so another mount of
+    // it never moves or hides a drive; where it is mounted several times when first seen, at the
+    // mount the program started on, else at its shortest place.
     class DriveLetters final
     {
     public:
         explicit DriveLetters(RemovableProbe removable = {});
+
+        // The directory the program started in: its mount is the start drive.
+        void setStartDirectory(std::string directory);
 
         // Takes the mount table as it is now.
         void update(const std::vector<MountEntry> &table);
@@ -48,12 +55,14 @@ namespace vantrel::linuxapi
         static constexpr char FirstLetter = 'c';
         static constexpr char LastLetter = 'z';
 
+        std::vector<MountEntry> listedMounts(const std::vector<MountEntry> &table) const;
         std::optional<char> letterFor(const std::string &mountPoint);
         bool removable(const MountEntry &entry);
 
         std::array<std::optional<LetterDrive>, 26> m_drives;
         std::map<std::string, char> m_letterOfPlace;
         std::map<std::string, bool> m_removableByDevice;
+        std::string m_startDirectory;
         RemovableProbe m_removable;
     };
 }

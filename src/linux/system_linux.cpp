@@ -94,6 +94,8 @@ namespace vantrel::linuxapi
         : m_sources(withDefaults(std::move(sources)))
         , m_letters(m_sources.removable)
     {
+        // The drive the program starts on is listed where it is mounted.
+        m_letters.setStartDirectory(m_sources.calls->workingDirectory().value_or(std::string {}));
         m_letters.update({});
         const std::lock_guard lock(m_mutex);
         readMounts();

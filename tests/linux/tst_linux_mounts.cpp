@@ -245,6 +245,48 @@ private slots:
                 Measurement::Outcome::Line);
     }
 
+    // Another mount of the watched filesystem at a shorter place, made before or after the
+    // start, changes neither the drive nor its line.
+    void otherMountOfTheWatchedFilesystem_data()
+    {
+        QTest::addColumn<bool>("beforeStart");
+        QTest::newRow("bound before the start") << true;
+        QTest::newRow("bound after the start") << false;
+    }
+
+    void otherMountOfTheWatchedFilesystem()
+    {
+        QFETCH(bool, beforeStart);
+        const std::string place = mountRamDisk("watched/at/a/long/place", "size=1m");
+        const std::string shorter = encoded(m_base.path() + "/w");
+        QVERIFY(QDir().mkpath(QString::fromStdString(shorter)));
+        const auto bind = [&] {
+            QCOMPARE(::mount(place.c_str(), shorter.c_str(), nullptr, MS_BIND, nullptr), 0);
+            m_mounted.push_back(shorter);
+        };
+        if (beforeStart)
+            bind();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(place)));
+        LinuxSystem system;
+        const std::string entry = entryOf(system, place);
+        QVERIFY(!entry.empty());
+        QCOMPARE(system.currentDrive(), entry.front());
+        const QString line = text("Free on RAM Disk " + place + " = 1. MB");
+        QCOMPARE(text(vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {}).line), line);
+        if (!beforeStart)
+            bind();
+
+        for (int tick = 0; tick < 20; ++tick)
+        {
+            const Measurement measured = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
+            QCOMPARE(measured.outcome, Measurement::Outcome::Line);
+            QCOMPARE(text(measured.line), line);
+            QTest::qWait(10);
+        }
+        QCOMPARE(entryOf(system, place), entry);
+        QCOMPARE(entryOf(system, shorter), std::string {});
+    }
+
 private:
     static Measurement::Outcome measure(LinuxSystem &system, const std::string &entry)
     {

@@ -208,6 +208,8 @@ namespace
             sources.kernelRelease = [] { return std::string("6.1.0-18-amd64"); };
             sources.tableReadGap = tableReadGap;
             system = std::make_unique<LinuxSystem>(std::move(sources));
+            // The calls are counted from here, after the start.
+            calls->taken();
         }
 
         // A measuring tick of the drive, as the drive list names it.

@@ -250,6 +250,55 @@ private slots:
         QCOMPARE(letters.drive('d')->mount.mountPoint, std::string("/m/100"));
     }
 
+    // Another mount of a listed filesystem never moves or hides its drive: one entry per
+    // filesystem, at the place it was listed first while that mount stays.
+    void otherMountsOfAFilesystem_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QStringList>("drives");
+        const QString watched = "50 28 0:50 / /media/watched rw - tmpfs tmpfs rw";
+        const QString bound = "51 28 0:50 / /w rw - tmpfs tmpfs rw";
+        const QString disk = "60 28 8:33 / /media/usbdisk rw - ext4 /dev/sdc1 rw";
+        const QString again = "61 28 8:33 / /u rw - ext4 /dev/sdc1 rw";
+        const QString part = "62 28 8:33 /photos /p rw - ext4 /dev/sdc1 rw";
+        QTest::newRow("bound at a shorter place after start")
+                << "/media/watched" << QStringList {watched} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/media/watched]=6"};
+        QTest::newRow("the device mounted again at a shorter place after start")
+                << "/media/usbdisk" << QStringList {disk} << QStringList {disk, again}
+                << QStringList {"c: [/]=3", "d: [/media/usbdisk]=3"};
+        QTest::newRow("bound before start, started in the longer place")
+                << "/media/watched" << QStringList {watched, bound} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/media/watched]=6"};
+        QTest::newRow("bound before start, started elsewhere: the shorter place")
+                << "/" << QStringList {watched, bound} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/w]=6"};
+        QTest::newRow("the mount listed goes: the other is listed")
+                << "/media/watched" << QStringList {watched, bound} << QStringList {bound}
+                << QStringList {"c: [/]=3", "e: [/w]=6"};
+        QTest::newRow("a folder of it mounted elsewhere is a drive of its own")
+                << "/media/usbdisk" << QStringList {disk} << QStringList {disk, part}
+                << QStringList {"c: [/]=3", "d: [/media/usbdisk]=3", "e: [/p]=3"};
+    }
+
+    void otherMountsOfAFilesystem()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, then);
+        QFETCH(QStringList, drives);
+        const auto table = [](const QStringList &lines) {
+            return vantrel::linuxapi::parseMountInfo(RootLine + lines.join('\n').toStdString() + '\n');
+        };
+        DriveLetters letters;
+        letters.setStartDirectory(start.toStdString());
+        letters.update(table(first));
+        letters.update(table(then));
+        QCOMPARE(listing(letters), drives);
+    }
+
     void driveOfPath_data()
     {
         QTest::addColumn<QString>("path");
