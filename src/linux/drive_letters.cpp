@@ -85,46 +85,83 @@ namespace vantrel::linuxapi
         return listed;
     }
 
-    void DriveLetters::update(const std::vector<MountEntry> &table)
+    void DriveLetters::update(const std::vector<MountEntry> &table, char kept)
     {
+        ++m_updates;
+        const std::vector<MountEntry> listed = listedMounts(table);
+        std::array<bool, 26> wasMounted {};
         for (std::optional<LetterDrive> &drive : m_drives)
         {
             if (drive)
-                drive->mounted = false;
+                wasMounted[slot(drive->letter)] = std::exchange(drive->mounted, false);
         }
-        for (const MountEntry &entry : listedMounts(table))
-        {
-            const std::optional<char> letter = letterFor(entry.mountPoint);
-            if (!letter)
-                continue;
-            LetterDrive &drive = m_drives[slot(*letter)].emplace();
-            drive.letter = *letter;
-            drive.mount = entry;
-            drive.shownPlace = displayPath(entry.mountPoint);
-            drive.mounted = true;
-            // The root is the system drive, whatever the table says it is.
-            drive.type = (entry.mountPoint == "/")
-                    ? winapi::DRIVE_FIXED
-                    : driveTypeCode(entry, [this](const MountEntry &mount) { return removable(mount); });
-        }
-    }
 
-    std::optional<char> DriveLetters::letterFor(const std::string &mountPoint)
-    {
-        if (const auto it = m_letterOfPlace.find(mountPoint); it != m_letterOfPlace.end())
-            return it->second;
-        if (mountPoint == "/")
-            return m_letterOfPlace[mountPoint] = FirstLetter;
+        // The places that have a letter keep it; the others wait for one.
+        std::vector<const MountEntry *> waiting;
+        for (const MountEntry &entry : listed)
+        {
+            std::optional<char> letter;
+            if (entry.mountPoint == "/")
+                letter = FirstLetter;
+            for (const std::optional<LetterDrive> &drive : m_drives)
+            {
+                if (!letter && drive && (drive->mount.mountPoint == entry.mountPoint))
+                    letter = drive->letter;
+            }
+            if (letter)
+                give(*letter, entry);
+            else
+                waiting.push_back(&entry);
+        }
+        for (std::optional<LetterDrive> &drive : m_drives)
+        {
+            if (drive && !drive->mounted && wasMounted[slot(drive->letter)])
+                drive->unmountedAt = m_updates;
+        }
+
+        // Letters never given first, in order; then those of the places unmounted longest ago.
+        std::vector<char> free;
+        std::vector<const LetterDrive *> gone;
         for (char letter = FirstLetter + 1; letter <= LastLetter; ++letter)
         {
-            if (!m_drives[slot(letter)])
-            {
-                // Reserve it now, so the next new place of this table gets another letter.
-                m_drives[slot(letter)].emplace().letter = letter;
-                return m_letterOfPlace[mountPoint] = letter;
-            }
+            const std::optional<LetterDrive> &drive = m_drives[slot(letter)];
+            if (!drive)
+                free.push_back(letter);
+            else if (!drive->mounted && (letter != winapi::driveLetter(kept)))
+                gone.push_back(&*drive);
         }
-        return std::nullopt;
+        std::stable_sort(gone.begin(), gone.end(),
+                [](const LetterDrive *a, const LetterDrive *b) { return a->unmountedAt < b->unmountedAt; });
+        for (const LetterDrive *drive : gone)
+            free.push_back(drive->letter);
+        if (waiting.size() > free.size())
+        {
+            // Too few letters: the drive the program started on comes first.
+            const MountEntry *start = nullptr;
+            for (const MountEntry *entry : waiting)
+            {
+                if (leadsTo(entry->mountPoint, m_startDirectory)
+                        && ((start == nullptr) || (entry->mountPoint.size() > start->mountPoint.size())))
+                    start = entry;
+            }
+            std::stable_partition(
+                    waiting.begin(), waiting.end(), [start](const MountEntry *entry) { return entry == start; });
+        }
+        for (std::size_t i = 0; (i < waiting.size()) && (i < free.size()); ++i)
+            give(free[i], *waiting[i]);
+    }
+
+    void DriveLetters::give(char letter, const MountEntry &entry)
+    {
+        LetterDrive &drive = m_drives[slot(letter)].emplace();
+        drive.letter = letter;
+        drive.mount = entry;
+        drive.shownPlace = displayPath(entry.mountPoint);
+        drive.mounted = true;
+        // The root is the system drive, whatever the table says it is.
+        drive.type = (entry.mountPoint == "/")
+                ? winapi::DRIVE_FIXED
+                : driveTypeCode(entry, [this](const MountEntry &mount) { return removable(mount); });
     }
 
     bool DriveLetters::removable(const MountEntry &entry)

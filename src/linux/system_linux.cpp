@@ -94,7 +94,7 @@ namespace vantrel::linuxapi
         : m_sources(withDefaults(std::move(sources)))
         , m_letters(m_sources.removable)
     {
-        // The drive the program starts on is listed where it is mounted.
+        // The drive the program starts on: listed where it is mounted, and given a letter first.
         m_letters.setStartDirectory(m_sources.calls->workingDirectory().value_or(std::string {}));
         m_letters.update({});
         const std::lock_guard lock(m_mutex);
@@ -107,7 +107,7 @@ namespace vantrel::linuxapi
     {
         if (std::optional<std::string> text = m_sources.mounts->readIfChanged())
         {
-            m_letters.update(parseMountInfo(*text));
+            m_letters.update(parseMountInfo(*text), m_selected);
             ++m_tableReads;
         }
         m_lastRead = Clock::now();

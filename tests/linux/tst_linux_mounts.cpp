@@ -245,6 +245,32 @@ private slots:
                 Measurement::Outcome::Line);
     }
 
+    // Started inside a mount past z:, the program measures that mount, never another drive;
+    // letters freed later go to the mounts that had none.
+    void startedInAMountPastTheLetters()
+    {
+        std::vector<std::string> places;
+        for (int i = 0; i < 30; ++i)
+            places.push_back(mountRamDisk(QStringLiteral("many/%1").arg(i), "size=64k"));
+        QVERIFY(QDir::setCurrent(QString::fromStdString(places.back())));
+        LinuxSystem system;
+        const char letter = system.currentDrive();
+        const std::string entry = entryOf(system, places.back());
+        QCOMPARE(entry.front(), letter);
+        const Measurement measured = vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {});
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + places.back() + " = 64  KB"));
+        QCOMPARE(entryOf(system, places[22]), std::string {});
+
+        for (int i = 0; i < 5; ++i)
+        {
+            QCOMPARE(::umount2(places[static_cast<std::size_t>(i)].c_str(), 0), 0);
+            std::erase(m_mounted, places[static_cast<std::size_t>(i)]);
+        }
+        QCOMPARE(system.driveList(letter).size(), std::size_t {24});
+        QVERIFY(!entryOf(system, places[22]).empty());
+        QCOMPARE(entryOf(system, places.back()), entry);
+    }
+
     // Another mount of the watched filesystem at a shorter place, made before or after the
     // start, changes neither the drive nor its line.
     void otherMountOfTheWatchedFilesystem_data()
