@@ -14,7 +14,8 @@ fi
 source scripts/packages.sh
 vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" || exit 1
 
-cmake --preset release && cmake --build --preset release || exit 1
+# Only the program: the tests, benchmarks and picture generator are for ./test.sh and bench/.
+cmake --preset release && cmake --build --preset release --target vantrel || exit 1
 
 # Started through sudo: the program belongs to the desktop user, not to root.
 if [[ "$(id -u)" -eq 0 && -n "${SUDO_USER:-}" && "$SUDO_USER" != root ]]; then

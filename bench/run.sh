@@ -1,65 +1,413 @@
 #!/usr/bin/env bash
-# Vantrel's benchmarks (figures to report, not pass marks). Builds in Release, then:
+# Vantrel's benchmarks: figures to report, never pass marks. They measure the built program as
+# a black box (VANTREL_BIN, default build/release/vantrel) on virtual desktops (Xvfb, openbox,
+# trayer) and end with one table: name, measured, baseline / ratio, goal.
 #
-#   bench/run.sh                  the steady-state table: the measuring tick against the bare
-#                                 system calls, and the whole program under Xvfb + openbox +
-#                                 trayer against a plain Qt strip with the same two 10 ms timers
+#   bench/run.sh [PART...]        the parts named, in this order (default: all four)
+#     steady                      CPU against bare loops and a plain Qt strip, context switches
+#                                 and user-interface wake-ups in MB, KB and B, peak memory
+#                                 (cpu, switches, wakeups and memory name it too)
+#     tick                        the measuring tick: CPU and system calls per tick, ticks a second
+#     latency                     start to strip shown, free-space change and unit choice to new text
+#     growth                      CPU and drive list opening with 10 to 5000 more mounts, and
+#                                 with one mount changing 20 times a second
 #   bench/run.sh soak [MINUTES]   the program at its normal rates for MINUTES (default 60):
 #                                 resident memory, open descriptors and threads over time
 #
-# Environment: BENCH_SECONDS (length of each steady-state measurement, default 60),
-# BENCH_SETTLE (seconds to let a program settle before measuring, default 10),
-# BENCH_BUILD_DIR (the CMake build tree, default build/release).
-# Runs in a private mount namespace (no root needed) so that the measured drive is a
-# 1 MiB RAM disk of its own.
+# Environment: BENCH_ROUNDS (rounds, default 5), BENCH_ROUND_SECONDS (length of a round,
+# default 30), BENCH_SETTLE (seconds to settle before the rounds, default 10), BENCH_TRIES
+# (tries of each latency, default 10), BENCH_STRACE_SECONDS (length of the system call count,
+# default 5), VANTREL_BIN (the program; when unset it is built with the release preset),
+# BENCH_NO_BUILD (build nothing), BENCH_RAW (a directory to keep the raw samples and logs in).
+# Everything runs in a private mount namespace, so that the RAM disks and the thousands of
+# mounts vanish with the run.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 repo="$(cd "$here/.." && pwd)"
-BENCH_BUILD_DIR="${BENCH_BUILD_DIR:-$repo/build/release}"
-BENCH_SECONDS="${BENCH_SECONDS:-60}"
+BENCH_ROUNDS="${BENCH_ROUNDS:-5}"
+BENCH_ROUND_SECONDS="${BENCH_ROUND_SECONDS:-30}"
 BENCH_SETTLE="${BENCH_SETTLE:-10}"
-mode="${1:-steady}"
+BENCH_TRIES="${BENCH_TRIES:-10}"
+BENCH_STRACE_SECONDS="${BENCH_STRACE_SECONDS:-5}"
+BENCH_HELPERS="${BENCH_HELPERS:-$repo/build/bench}"
+export BENCH_ROUNDS BENCH_ROUND_SECONDS BENCH_SETTLE BENCH_TRIES BENCH_STRACE_SECONDS BENCH_HELPERS
 
 usage() {
-    sed -n '2,16p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
 }
-case "$mode" in
-    steady) ;;
-    soak) [[ "${2:-60}" =~ ^[0-9]+$ ]] || usage ;;
-    -h | --help | *) usage ;;
-esac
+
+# The parts asked for, in their fixed order.
+want_steady=""
+want_tick=""
+want_latency=""
+want_growth=""
+soak_minutes=""
+if [[ "${1:-}" == soak ]]; then
+    soak_minutes=${2:-60}
+    [[ "$soak_minutes" =~ ^[0-9]+$ && $# -le 2 ]] || usage
+else
+    [[ $# -gt 0 ]] || set -- steady tick latency growth
+    for part in "$@"; do
+        case "$part" in
+            steady | cpu | switches | wakeups | memory) want_steady=1 ;;
+            tick) want_tick=1 ;;
+            latency) want_latency=1 ;;
+            growth) want_growth=1 ;;
+            *) usage ;;
+        esac
+    done
+fi
+for setting in BENCH_ROUNDS BENCH_TRIES BENCH_STRACE_SECONDS; do
+    [[ "${!setting}" =~ ^[1-9][0-9]*$ ]] || { echo "bench: $setting must be a positive whole number" >&2; exit 2; }
+done
+for setting in BENCH_ROUND_SECONDS BENCH_SETTLE; do
+    [[ "${!setting}" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "bench: $setting must be a number of seconds" >&2; exit 2; }
+done
 
 # Installing and building happen once, outside the namespace.
 if [[ -z "${E2E_IN_NAMESPACE:-}" ]]; then
     # shellcheck source=../scripts/packages.sh
     source "$repo/scripts/packages.sh"
-    vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" || exit 1
+    vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" \
+        "${VANTREL_BENCH_PACKAGES[@]}" || exit 1
     if [[ -z "${BENCH_NO_BUILD:-}" ]]; then
-        (cd "$repo" && cmake --preset release && cmake --build --preset release) >&2 || exit 1
+        if [[ -z "${VANTREL_BIN:-}" ]]; then
+            (cd "$repo" && cmake --preset release && cmake --build --preset release) >&2 || exit 1
+        fi
+        (cmake -S "$here" -B "$BENCH_HELPERS" -G Ninja -DCMAKE_BUILD_TYPE=Release &&
+            cmake --build "$BENCH_HELPERS") >&2 || exit 1
     fi
-    for program in vantrel bench/tick_bench bench/plain_strip; do
-        if [[ ! -x "$BENCH_BUILD_DIR/$program" ]]; then
-            echo "bench: $BENCH_BUILD_DIR/$program is missing (the root CMakeLists.txt needs add_subdirectory(bench))" >&2
+    for program in probe bare_loop plain_strip; do
+        if [[ ! -x "$BENCH_HELPERS/$program" ]]; then
+            echo "bench: $BENCH_HELPERS/$program is missing (run without BENCH_NO_BUILD to build it)" >&2
             exit 1
         fi
     done
 fi
 
-export VANTREL_BIN="$BENCH_BUILD_DIR/vantrel"
 export E2E_QUIET=1
 # shellcheck source=../e2e/lib.sh
 source "$repo/e2e/lib.sh"
+# shellcheck source=../e2e/lib_desktop.sh
+source "$repo/e2e/lib_desktop.sh"
+# shellcheck source=lib.sh
+source "$here/lib.sh"
 E2E_NAME="bench"
 e2e_begin "$@"
 unset QT_QPA_PLATFORM
+export VANTREL_BIN
 
-clock_ticks="$(getconf CLK_TCK)"
+# ---------------------------------------------------------------------------------------
+# steady and tick: one set of rounds with every contestant side by side
+
+session_steady() {
+    local s=steady disk names=() qt=() name
+    if [[ -n "$want_steady" ]]; then
+        calibrate || return 1
+    fi
+    disk=$(mount_tmpfs 1m) || return 1
+    note "steady: starting the contestants, each Qt one on a desktop of its own"
+    desk_start mb || return 1
+    program_start vantrel_mb mb "$disk" || return 1
+    loop_start loop_path path "$disk" || return 1
+    names+=(vantrel_mb loop_path)
+    qt+=(vantrel_mb)
+    if [[ -n "$want_steady" ]]; then
+        desk_start kb && program_start vantrel_kb kb "$disk" || return 1
+        desk_start b && program_start vantrel_b b "$disk" || return 1
+        desk_start plain && plain_start plain plain "$disk" || return 1
+        loop_start loop_fd fd "$disk" || return 1
+        loop_start loop_wake wake "$disk" || return 1
+        desk_process x_mb "${DESK_XVFB[mb]}"
+        desk_process wm_mb "${DESK_WM[mb]}"
+        desk_process x_plain "${DESK_XVFB[plain]}"
+        desk_process wm_plain "${DESK_WM[plain]}"
+        names+=(vantrel_kb vantrel_b plain loop_fd loop_wake x_mb wm_mb x_plain wm_plain)
+        qt+=(vantrel_kb vantrel_b plain)
+    fi
+    if [[ -n "$want_tick" ]]; then
+        desk_start traced && program_start vantrel_traced traced "$disk" trace || return 1
+        loop_start loop_traced path "$disk" trace || return 1
+        names+=(vantrel_traced loop_traced)
+        qt+=(vantrel_traced)
+    fi
+    for name in "${qt[@]}"; do
+        contestant_ready "$name" || return 1
+    done
+    if [[ -n "$want_steady" ]]; then
+        choose_unit vantrel_kb KiloBytes >/dev/null || return 1
+        choose_unit vantrel_b Bytes >/dev/null || return 1
+    fi
+    note "steady: settling for $BENCH_SETTLE s"
+    pause_for "$BENCH_SETTLE"
+    run_rounds "$s" "${names[@]}" || return 1
+
+    [[ -z "$want_steady" ]] || steady_rows "$s"
+    [[ -z "$want_tick" ]] || tick_rows "$s"
+}
+
+steady_rows() {
+    local s=$1 unit per_kib
+    per_kib=$(awk 'BEGIN { print 1 / 1024 }')
+    row "CPU, whole program (strip open, MB)" "$(cpu_text "$s" vantrel_mb)" \
+        "$(vs_text "(a) path calls" "$s" vantrel_mb loop_path cpu 100 " %")" "<= 1.0x (a)"
+    row "" "" "$(vs_text "(b) fd calls" "$s" vantrel_mb loop_fd cpu 100 " %")"
+    row "" "" "$(vs_text "(c) 100 Hz wake-up" "$s" vantrel_mb loop_wake cpu 100 " %")"
+    row "" "" "$(vs_text "(d) plain Qt strip" "$s" vantrel_mb plain cpu 100 " %")" "<= 0.4x (d)"
+    row "CPU, X server + openbox meanwhile" "$(sums "$s" x_mb wm_mb cpu | summary sig 100 " %")" \
+        "plain strip's: $(sums "$s" x_plain wm_plain cpu | summary sig 100 " %")"
+    row "Threads" "$(figure "$s" vantrel_mb threads | summary '%d')" \
+        "plain strip $(figure "$s" plain threads | summary '%d')"
+    for unit in mb kb b; do
+        row "Context switches/s, whole program, ${unit^^}" "$(figure "$s" "vantrel_$unit" switches | summary sig)" \
+            "plain strip $(figure "$s" plain switches | summary sig)" "<= 110"
+    done
+    for unit in mb kb b; do
+        local goal="<= 3"
+        [[ "$unit" != b ]] || goal=""
+        row "UI thread wake-ups/s, ${unit^^}" "$(figure "$s" "vantrel_$unit" ui | summary sig)" \
+            "plain strip $(figure "$s" plain ui | summary sig)" "$goal"
+    done
+
+    row "Peak RSS (VmHWM), MB" "$(figure "$s" vantrel_mb hwm | summary sig "$per_kib" " MiB")" \
+        "$(vs_text "plain strip" "$s" vantrel_mb plain hwm "$per_kib" " MiB")" "<= 1.1x"
+    row "RSS now (VmRSS)" "$(figure "$s" vantrel_mb rss | summary sig "$per_kib" " MiB")" \
+        "$(vs_text "plain strip" "$s" vantrel_mb plain rss "$per_kib" " MiB")"
+    local mine theirs
+    read -r -a mine <<<"$(memory_split "${C_PID[vantrel_mb]}")"
+    read -r -a theirs <<<"$(memory_split "${C_PID[plain]}")"
+    if [[ ${#mine[@]} -eq 3 && ${#theirs[@]} -eq 3 ]]; then
+        row "  anonymous (smaps_rollup)" "$(mib "${mine[1]}")" "plain strip $(mib "${theirs[1]}")"
+        row "  file-backed (smaps_rollup)" "$(mib "${mine[2]}")" "plain strip $(mib "${theirs[2]}")"
+    fi
+    local kb mapping other
+    mappings "${C_PID[plain]}" >"$E2E_WORK/raw/plain.mappings"
+    mappings "${C_PID[vantrel_mb]}" | tee "$E2E_WORK/raw/vantrel_mb.mappings" | head -n 6 |
+        while read -r kb mapping; do
+            other=$(awk -v n="$mapping" '$2 == n { print $1; found = 1 } END { if (!found) print 0 }' \
+                "$E2E_WORK/raw/plain.mappings")
+            row "  largest: $mapping" "$(mib "$kb")" "plain strip $(mib "$other")"
+        done
+}
+
+# intervals NAME: "median / 99th percentile / worst" gap between the traced contestant's
+# free-space calls over the rounds, in milliseconds.
+intervals() {
+    local first last
+    first=$(head -n 1 "$E2E_WORK/raw/steady.bounds" | cut -d' ' -f2)
+    last=$(tail -n 1 "$E2E_WORK/raw/steady.bounds" | cut -d' ' -f2)
+    tick_times "$1" | awk -v a="$first" -v b="$last" '$3 >= a && $3 < b { print $3 }' | sort -g |
+        awk 'NR > 1 { print ($1 - previous) * 1000 } { previous = $1 }' | sort -g |
+        awk '{ v[++n] = $1 } END {
+            if (n == 0) { print "no ticks"; exit }
+            p = int(n * 0.99); if (p < 1) p = 1
+            printf "%.2f / %.2f / %.2f ms\n", v[int((n + 1) / 2)], v[p], v[n] }'
+}
+
+# per_tick_of NAME A B: A / B round by round, for CPU per tick in microseconds.
+cpu_per_tick() {
+    paste -d' ' <(figure "$1" "$2" cpu) <(figure "$1" "$3" ticks) | awk '$2 > 0 { print $1 / $2 * 1e6 }'
+}
+
+tick_rows() {
+    local s=$1
+    local mine base
+    mine=$(cpu_per_tick "$s" vantrel_mb vantrel_traced)
+    base=$(cpu_per_tick "$s" loop_path loop_traced)
+    row "CPU per tick (MB)" "$(summary sig 1 " us" <<<"$mine")" \
+        "(a) path calls $(summary sig 1 " us" <<<"$base"): $(paste -d' ' <(echo "$mine") <(echo "$base") |
+            awk '$2 > 0 { print $1 / $2 }' | summary '%.2f' 1 x)" "<= 1.0x"
+    row "Ticks/s (statfs + fstatfs calls, strace)" "$(figure "$s" vantrel_traced ticks | summary '%.2f')" \
+        "(a) $(figure "$s" loop_traced ticks | summary '%.2f')" "100, no drift"
+    row "Gap between ticks: median / 99 % / worst" "$(intervals vantrel_traced)" "(a) $(intervals loop_traced)"
+
+    note "tick: counting system calls for $BENCH_STRACE_SECONDS s (strace -f -c)"
+    local profile="$E2E_WORK/raw/vantrel_mb.syscalls" floor="$E2E_WORK/raw/loop_path.syscalls"
+    if ! syscall_profile "${C_PID[vantrel_mb]}" "$BENCH_STRACE_SECONDS" "$profile" ||
+        ! per_tick "$profile" >"$profile.per-tick"; then
+        failed_row "System calls per tick" "strace -c saw no free-space call"
+        return
+    fi
+    syscall_profile "${C_PID[loop_path]}" "$BENCH_STRACE_SECONDS" "$floor" && per_tick "$floor" >"$floor.per-tick"
+    local total floor_total name count
+    total=$(awk '$1 == "total" { print $2 }' "$profile.per-tick")
+    floor_total=$(awk '$1 == "total" { print $2 }' "$floor.per-tick" 2>/dev/null)
+    row "System calls per tick (strace -f -c, $BENCH_STRACE_SECONDS s)" "$total" \
+        "(a) ${floor_total:--}: $(ratio_of "$total" "${floor_total:-0}")"
+    # The calls made at least once in a hundred ticks, a row each; the rarer ones together.
+    awk '$1 != "total" && $2 >= 0.01' "$profile.per-tick" | head -n 16 | while read -r name count; do
+        row "  $name" "$count" "(a) $(awk -v n="$name" '$1 == n { print $2; found = 1 } END { if (!found) print 0 }' \
+            "$floor.per-tick" 2>/dev/null)"
+    done
+    local others
+    others=$(awk '$1 != "total" && $2 >= 0.01' "$profile.per-tick" | tail -n +17 |
+        cat - <(awk '$1 != "total" && $2 < 0.01' "$profile.per-tick") |
+        awk '{ n++; s += $2 } END { if (s >= 0.005) printf "%.2f (%d more calls)\n", s, n }')
+    [[ -z "$others" ]] || row "  others" "$others"
+}
+
+# ---------------------------------------------------------------------------------------
+# latency
+
+session_latency() {
+    local tries=$BENCH_TRIES disk try name raw="$E2E_WORK/raw"
+    calibrate || return 1
+    disk=$(mount_tmpfs 64m) || return 1
+    desk_start l1 && desk_start l2 a11y && desk_start l3 || return 1
+
+    note "latency: $tries starts of the program and of the plain strip, one after the other"
+    : >"$raw/start-vantrel.ms"
+    : >"$raw/start-plain.ms"
+    for ((try = 1; try <= tries; try++)); do
+        local order=(vantrel plain)
+        ((try % 2)) || order=(plain vantrel)
+        for name in "${order[@]}"; do
+            local desk=l1 program=$VANTREL_BIN
+            [[ "$name" == vantrel ]] || { desk=l3; program=$PLAIN_STRIP; }
+            # shellcheck disable=SC2046
+            (cd "$disk" && env $(desk_env "$desk") "$PROBE" exec-map Form1 30 -- "$program") \
+                2>>"$raw/start-$name.log" | cut -d' ' -f1 >>"$raw/start-$name.ms"
+            sleep 0.5
+        done
+    done
+    row "Start: exec to strip mapped (X MapNotify)" "$(latency_text "$raw/start-vantrel.ms" "$tries")" \
+        "plain strip $(median_ms "$raw/start-plain.ms"): $(ratio_of "$(median <"$raw/start-vantrel.ms")" \
+        "$(median <"$raw/start-plain.ms")")"
+
+    note "latency: free space and unit changes, seen in the setup window's title and in the strip's text"
+    program_start lat_title l1 "$disk" && program_start lat_a11y l2 "$disk" a11y && plain_start lat_plain l3 "$disk" ||
+        return 1
+    for name in lat_title lat_a11y lat_plain; do
+        contestant_ready "$name" || return 1
+        "$PROBE" watch-title "$(setup_window)" >"$raw/$name.titles" 2>>"$raw/$name.log" &
+        track_pid $!
+        watcher_ready "$raw/$name.titles" || return 1
+    done
+    contestant_use lat_a11y
+    # shellcheck disable=SC2046
+    /usr/bin/python3 "$BENCH_DIR/strip_text_watch.py" $(strip_geometry) >"$raw/lat_a11y.strip" \
+        2>>"$raw/lat_a11y.log" &
+    track_pid $!
+    watcher_ready "$raw/lat_a11y.strip" || {
+        note "latency: the strip's text cannot be read through the accessibility bus"
+        return 1
+    }
+    pause_for 2
+
+    local t0 log
+    for log in space-title space-strip space-a11y-title space-plain unit-title unit-strip unit-a11y-title; do
+        : >"$raw/$log.ms"
+    done
+    for ((try = 1; try <= tries; try++)); do
+        # A change at a random moment of the program's cycle.
+        sleep "0.$((RANDOM % 300 + 300))"
+        # 256 KiB in one write: a change of the text in every unit, made in one step.
+        t0=$("$PROBE" toggle-file "$disk/fill" 262144) || return 1
+        wait_change "$raw/lat_title.titles" "$t0" "$raw/space-title.ms"
+        wait_change "$raw/lat_a11y.strip" "$t0" "$raw/space-strip.ms"
+        wait_change "$raw/lat_a11y.titles" "$t0" "$raw/space-a11y-title.ms"
+        wait_change "$raw/lat_plain.titles" "$t0" "$raw/space-plain.ms"
+    done
+    local unit
+    for ((try = 1; try <= tries; try++)); do
+        unit=KiloBytes
+        ((try % 2)) || unit=MegaBytes
+        for name in lat_title lat_a11y; do
+            sleep "0.$((RANDOM % 300 + 300))"
+            t0=$(choose_unit "$name" "$unit") || continue
+            if [[ "$name" == lat_title ]]; then
+                wait_change "$raw/lat_title.titles" "$t0" "$raw/unit-title.ms"
+            else
+                wait_change "$raw/lat_a11y.strip" "$t0" "$raw/unit-strip.ms"
+                wait_change "$raw/lat_a11y.titles" "$t0" "$raw/unit-a11y-title.ms"
+            fi
+        done
+    done
+    row "Free space change to strip text (AT-SPI name)" "$(latency_text "$raw/space-strip.ms" "$tries")" \
+        "same run's setup title $(median_ms "$raw/space-a11y-title.ms")" "<= 30 ms"
+    row "Free space change to setup title (WM_NAME)" "$(latency_text "$raw/space-title.ms" "$tries")" \
+        "plain strip $(median_ms "$raw/space-plain.ms")"
+    row "Unit chosen in menu to strip text (AT-SPI name)" "$(latency_text "$raw/unit-strip.ms" "$tries")" \
+        "same run's setup title $(median_ms "$raw/unit-a11y-title.ms")" "<= 30 ms"
+    row "Unit chosen in menu to setup title (WM_NAME)" "$(latency_text "$raw/unit-title.ms" "$tries")"
+}
+
+# ---------------------------------------------------------------------------------------
+# growth
+
+session_growth() {
+    local s=growth disk names=() name count raw="$E2E_WORK/raw"
+    calibrate || return 1
+    disk=$(mount_tmpfs 1m) || return 1
+    note "growth: the program with 10, 100, 1000 and 5000 more mounts, two with a mount changing 20/s"
+    for name in g10 g100 g1000 g5000 g1000c g5000c; do
+        count=${name#g}
+        count=${count%c}
+        desk_start "$name" && program_start "$name" "$name" "$disk" mounts "$count" || return 1
+    done
+    for name in g10 g100 g1000 g5000 g1000c g5000c; do
+        contestant_ready "$name" || return 1
+        names+=("$name")
+    done
+    for name in g1000c g5000c; do
+        nsenter --target "${C_PID[$name]}" --mount -- "$PROBE" churn "$E2E_WORK/mounts-$name/churn" \
+            >>"$raw/$name.log" 2>&1 &
+        track_pid $!
+        C_PID[${name}_churn]=$!
+    done
+    note "growth: settling for $BENCH_SETTLE s"
+    pause_for "$BENCH_SETTLE"
+    run_rounds "$s" "${names[@]}" || return 1
+    for name in g1000c g5000c; do
+        stop_pid "${C_PID[${name}_churn]}"
+    done
+
+    local tables=()
+    for name in g10 g100 g1000 g5000; do
+        tables+=("$(wc -l <"/proc/${C_PID[$name]}/mountinfo")")
+    done
+    row "Mount table seen by the program (lines)" "${tables[*]}" "(10, 100, 1000, 5000 more)"
+    row "CPU, 10 more mounts" "$(cpu_text "$s" g10)"
+    for count in 100 1000 5000; do
+        row "CPU, $count more mounts" "$(cpu_text "$s" "g$count")" "$(vs_text "10 mounts" "$s" "g$count" g10 cpu 100 " %")"
+    done
+    for count in 1000 5000; do
+        row "CPU, $count mounts, one changing 20/s" "$(cpu_text "$s" "g${count}c")" \
+            "$(vs_text "$count still" "$s" "g${count}c" "g$count" cpu 100 " %")"
+    done
+
+    note "growth: opening the drive list, $BENCH_TRIES times each"
+    local try x y
+    for count in 10 100 1000 5000; do
+        : >"$raw/drive-list-$count.ms"
+    done
+    for ((try = 1; try <= BENCH_TRIES; try++)); do
+        for count in 10 100 1000 5000; do
+            contestant_use "g$count"
+            read -r x y _ <<<"$(window_geometry "$(setup_window)")"
+            "$PROBE" click-map $((x + DRIVE_DX)) $((y + DRIVE_DY)) 10 >>"$raw/drive-list-$count.ms" \
+                2>>"$raw/g$count.log"
+            sleep 0.3
+            key Escape
+            wait_until 3 menu_closed
+            sleep 0.2
+        done
+    done
+    row "Drive list: click to list shown, 10 mounts" "$(latency_text "$raw/drive-list-10.ms" "$BENCH_TRIES")"
+    for count in 100 1000 5000; do
+        row "Drive list: click to list shown, $count mounts" "$(latency_text "$raw/drive-list-$count.ms" "$BENCH_TRIES")" \
+            "10 mounts: $(ratio_of "$(median <"$raw/drive-list-$count.ms")" "$(median <"$raw/drive-list-10.ms")")"
+    done
+}
+
+# ---------------------------------------------------------------------------------------
+# soak
 
 # CPU seconds (user + system, every thread) a process has used so far.
 cpu_seconds() {
-    awk -v hz="$clock_ticks" '{ sub(/^.*\) /, ""); printf "%.3f\n", ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null
+    awk -v hz="$CLOCK_TICKS" '{ sub(/^.*\) /, ""); printf "%.3f\n", ($12 + $13) / hz }' "/proc/$1/stat" 2>/dev/null
 }
 
 # "kB" figure of a /proc/PID/status field, as MiB.
@@ -75,100 +423,11 @@ per_minute() {
     awk -v a="$1" -v b="$2" -v s="$3" 'BEGIN { printf "%.3f\n", (b - a) * 60 / s }'
 }
 
-# measure_program NAME BINARY: starts it on the desktop with its current directory on the RAM
-# disk, lets it settle, and measures it, the X server and openbox over BENCH_SECONDS. Sets
-# <NAME>_cpu, <NAME>_rss, <NAME>_x and <NAME>_wm.
-measure_program() {
-    local name=$1 binary=$2
-    VANTREL_BIN="$binary" vantrel_start "$ram_disk"
-    if ! wait_until 15 strip_present; then
-        echo "bench: $name did not show its strip" >&2
-        return 1
-    fi
-    echo "# $name: settling for $BENCH_SETTLE s, then measuring for $BENCH_SECONDS s" >&2
-    pause_for "$BENCH_SETTLE"
-    local program_start x_start wm_start start_time program_end x_end wm_end end_time seconds
-    start_time=$(now)
-    program_start=$(cpu_seconds "$VT_PID")
-    x_start=$(cpu_seconds "$XVFB_PID")
-    wm_start=$(cpu_seconds "$OPENBOX_PID")
-    pause_for "$BENCH_SECONDS"
-    program_end=$(cpu_seconds "$VT_PID")
-    x_end=$(cpu_seconds "$XVFB_PID")
-    wm_end=$(cpu_seconds "$OPENBOX_PID")
-    end_time=$(now)
-    seconds=$(awk -v a="$start_time" -v b="$end_time" 'BEGIN { print b - a }')
-    if ! vantrel_running; then
-        echo "bench: $name ended during the measurement" >&2
-        return 1
-    fi
-    printf -v "${name}_cpu" '%s' "$(per_minute "$program_start" "$program_end" "$seconds")"
-    printf -v "${name}_x" '%s' "$(per_minute "$x_start" "$x_end" "$seconds")"
-    printf -v "${name}_wm" '%s' "$(per_minute "$wm_start" "$wm_end" "$seconds")"
-    printf -v "${name}_rss" '%s' "$(status_mib "$VT_PID" VmHWM)"
-    printf -v "${name}_threads" '%s' "$(proc_field "$VT_PID" Threads)"
-    stop_pid "$VT_PID"
-}
-
-# Nanoseconds as "12.3 us".
-micro() {
-    awk -v n="$1" 'BEGIN { printf "%.1f us", n / 1000 }'
-}
-
-# "0.123 s/min (0.21 % of a core)"
-cpu_text() {
-    awk -v c="$1" 'BEGIN { printf "%.3f s/min (%.2f %% of a core)", c, c / 60 * 100 }'
-}
-
-steady() {
-    echo "# tick: paced measuring ticks on the RAM disk" >&2
-    local tick
-    tick=$(cd "$ram_disk" && "$BENCH_BUILD_DIR/bench/tick_bench") || {
-        echo "bench: tick_bench failed" >&2
-        return 1
-    }
-    local tick_cpu floor_cpu ratio tick_wall floor_wall pending
-    tick_cpu=$(sed -n 's/.*tick_cpu_ns=\([0-9]*\).*/\1/p' <<<"$tick")
-    floor_cpu=$(sed -n 's/.*floor_cpu_ns=\([0-9]*\).*/\1/p' <<<"$tick")
-    ratio=$(sed -n 's/.*ratio=\([0-9.]*\).*/\1/p' <<<"$tick")
-    tick_wall=$(sed -n 's/.*tick_wall_ns=\([0-9]*\).*/\1/p' <<<"$tick")
-    floor_wall=$(sed -n 's/.*floor_wall_ns=\([0-9]*\).*/\1/p' <<<"$tick")
-    pending=$(sed -n 's/.*pending=\([0-9/]*\).*/\1/p' <<<"$tick")
-
-    desktop_start
-    measure_program vantrel "$BENCH_BUILD_DIR/vantrel" || return 1
-    measure_program plain "$BENCH_BUILD_DIR/bench/plain_strip" || return 1
-
-    local relative
-    relative=$(awk -v a="$vantrel_cpu" -v b="$plain_cpu" 'BEGIN { if (b > 0) printf "%.2fx", a / b; else print "-" }')
-    echo
-    printf '%-52s %-34s %s\n' "Benchmark" "Measured" "Goal"
-    printf '%-52s %-34s %s\n' "----------------------------------------------------" "----------------------------------" "--------------"
-    printf '%-52s %-34s %s\n' "Measuring tick, CPU of all threads per tick" "$(micro "$tick_cpu")" ""
-    printf '%-52s %-34s %s\n' "Floor: chdir + statvfs + getcwd, CPU per call" "$(micro "$floor_cpu")" ""
-    printf '%-52s %-34s %s\n' "Tick / floor" "${ratio}x" "<= 2x"
-    printf '%-52s %-34s %s\n' "Tick, time on the calling thread (median)" "$(micro "$tick_wall") (floor $(micro "$floor_wall"))" ""
-    printf '%-52s %-34s %s\n' "Ticks answered \"not yet\" (paced at 10 ms)" "$pending" ""
-    printf '%-52s %-34s %s\n' "Floor alone at 100 Hz (for scale)" "$(cpu_text "$(awk -v n="$floor_cpu" 'BEGIN { print n * 6000 / 1e9 }')")" ""
-    printf '%-52s %-34s %s\n' "vantrel CPU, steady state (strip open)" "$(cpu_text "$vantrel_cpu")" "<= 0.3 s/min"
-    printf '%-52s %-34s %s\n' "vantrel peak RSS (VmHWM)" "$vantrel_rss MiB" "<= 32 MB"
-    printf '%-52s %-34s %s\n' "vantrel threads" "$vantrel_threads" ""
-    printf '%-52s %-34s %s\n' "Xvfb CPU meanwhile" "$(cpu_text "$vantrel_x")" ""
-    printf '%-52s %-34s %s\n' "openbox CPU meanwhile" "$(cpu_text "$vantrel_wm")" ""
-    printf '%-52s %-34s %s\n' "Plain Qt strip, two 10 ms timers: CPU" "$(cpu_text "$plain_cpu")" ""
-    printf '%-52s %-34s %s\n' "Plain Qt strip peak RSS (VmHWM)" "$plain_rss MiB" ""
-    printf '%-52s %-34s %s\n' "Xvfb CPU meanwhile" "$(cpu_text "$plain_x")" ""
-    printf '%-52s %-34s %s\n' "openbox CPU meanwhile" "$(cpu_text "$plain_wm")" ""
-    printf '%-52s %-34s %s\n' "vantrel CPU / plain strip CPU" "$relative" "about 0.4x"
-    echo
-    echo "Measured over $BENCH_SECONDS s each after $BENCH_SETTLE s to settle, on $(nproc) CPUs, kernel $(uname -r)," \
-        "load average $(cut -d' ' -f1-3 /proc/loadavg)."
-}
-
 soak() {
-    local minutes=$1 interval
+    local minutes=$1 interval ram_disk
     interval=$((minutes >= 10 ? 60 : 10))
-    desktop_start
+    ram_disk=$(mount_tmpfs 1m) || return 1
+    desktop_start 1024x768x24
     vantrel_start "$ram_disk"
     if ! wait_until 15 strip_present; then
         echo "bench: the program did not show its strip" >&2
@@ -183,7 +442,7 @@ soak() {
     first_peak=$(status_mib "$VT_PID" VmHWM)
     first_fds=$(open_fds "$VT_PID")
     first_threads=$(proc_field "$VT_PID" Threads)
-    local samples=$((minutes * 60 / interval)) sample rss peak fds threads cpu time
+    local samples=$((minutes * 60 / interval)) sample rss peak=$first_peak fds=$first_fds threads=$first_threads cpu time
     printf '%-8s %-10s %-10s %-6s %-8s %s\n' "0" "$(status_mib "$VT_PID" VmRSS)" "$first_peak" "$first_fds" "$first_threads" "-"
     for ((sample = 1; sample <= samples; sample++)); do
         pause_for "$interval"
@@ -213,17 +472,44 @@ soak() {
         "open fds $first_fds -> $fds, threads $first_threads -> $threads (goal: no growth)."
 }
 
+# ---------------------------------------------------------------------------------------
+
 # The whole run is one function call on the script's last line, so that bash has read all
-# of it before it starts (an edit of the file during an hour's soak cannot derail it).
+# of it before it starts (an edit of the file during a long run cannot derail it).
 main() {
-    ram_disk=$(mount_tmpfs 1m) || {
-        echo "bench: cannot mount a RAM disk" >&2
-        return 1
-    }
-    case "$mode" in
-        steady) steady ;;
-        soak) soak "${2:-60}" ;;
-    esac
+    if [[ -n "$soak_minutes" ]]; then
+        soak "$soak_minutes"
+        return
+    fi
+    mkdir -p "$E2E_WORK/raw"
+    BENCH_TABLE="$E2E_WORK/table.tsv"
+    : >"$BENCH_TABLE"
+    local started load_before status=0
+    started=$(date +%s)
+    load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+    if [[ -n "$want_steady$want_tick" ]]; then
+        session_steady || { failed_row "steady / tick" "see the messages above"; status=1; }
+        stop_everything
+    fi
+    if [[ -n "$want_latency" ]]; then
+        session_latency || { failed_row "latency" "see the messages above"; status=1; }
+        stop_everything
+    fi
+    if [[ -n "$want_growth" ]]; then
+        session_growth || { failed_row "growth" "see the messages above"; status=1; }
+        stop_everything
+    fi
+    [[ -z "${BENCH_RAW:-}" ]] || { mkdir -p "$BENCH_RAW" && cp -r "$E2E_WORK/raw/." "$BENCH_RAW/"; }
+    echo
+    print_table
+    echo
+    local tries=""
+    [[ -z "$want_latency$want_growth" ]] || tries="; $BENCH_TRIES tries of each latency"
+    echo "Program: $VANTREL_BIN. $BENCH_ROUNDS rounds of $BENCH_ROUND_SECONDS s after $BENCH_SETTLE s to settle," \
+        "medians (min-max over the rounds)$tries. Run of" \
+        "$((($(date +%s) - started + 30) / 60)) min on $(nproc) CPUs, kernel $(uname -r), load average" \
+        "$load_before before, $(cut -d' ' -f1-3 /proc/loadavg) after."
+    return $status
 }
 
 main "$@"; exit $?

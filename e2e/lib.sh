@@ -378,6 +378,18 @@ proc_field() {
     awk -v key="$2:" '$1 == key { print $2 }' "/proc/$1/status" 2>/dev/null
 }
 
+# decoy_library PATH: builds the never-to-be-loaded library (decoy/decoy_library.c) there,
+# with the file's own name as its shared-object name.
+decoy_library() {
+    cc -std=c11 -O2 -Wall -Wextra -shared -fPIC -Wl,-soname,"$(basename "$1")" \
+        "$E2E_DIR/decoy/decoy_library.c" -o "$1"
+}
+
+# maps_file PID PATH: the process has the file mapped into its memory (a loaded library).
+maps_file() {
+    awk -v path="$2" '$NF == path { found = 1 } END { exit !found }' "/proc/$1/maps" 2>/dev/null
+}
+
 # ---------------------------------------------------------------------------------------
 # Windows as the window manager sees them
 

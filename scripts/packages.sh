@@ -18,9 +18,16 @@ VANTREL_TEST_PACKAGES=(
     python3 python3-pyatspi libfuse3-dev fuse3 util-linux locales time
 )
 
-# Building and checking the Debian package: shared-library dependencies (dpkg-shlibdeps,
-# file), the desktop entry, the AppStream metainfo and the man page.
-VANTREL_PACKAGING_PACKAGES=(file dpkg-dev desktop-file-utils appstream man-db)
+# The benchmarks (bench/run.sh): system call tracing and the XTEST headers of the harness's
+# X probe.
+VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev)
+
+# Building the Debian package with dpkg-buildpackage (debhelper; build-essential, which
+# dpkg-checkbuilddeps asks for) and checking it: lintian, file, the desktop entry, the
+# AppStream metainfo and the man page. The package needs no root to build, so no fakeroot.
+VANTREL_PACKAGING_PACKAGES=(
+    dpkg-dev debhelper build-essential lintian file desktop-file-utils appstream man-db
+)
 
 # The sanitizer build and the fuzz targets.
 VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)

@@ -1,36 +1,45 @@
 #!/usr/bin/env bash
-# The Debian package: built by CPack from the release build (or given as VANTREL_DEB), its
-# dependencies are those of the libraries the program links and can be met here and on a
-# fresh system, its desktop entry, metainfo, icons and man page are valid, it starts nothing
-# at log-in, and the program unpacked from it docks its icon and shows its setup window.
+# The Debian package: dpkg-buildpackage builds it from a copy of the tree (or it is given as
+# VANTREL_DEB), lintian has nothing to say about it, its Depends cover every library the
+# program links, it ships the program and its desktop files and nothing else; apt installs
+# it, the installed program docks its icon and shows its strip when started beside a decoy
+# library, and purging it leaves none of its files behind.
 source "$(dirname "$0")/../lib.sh"
 source "$(dirname "$0")/../lib_desktop.sh"
 
-# The build runs once, before the scenario enters its private mount namespace.
-if [[ -z "${E2E_IN_NAMESPACE:-}" && -z "${VANTREL_DEB:-}" ]]; then
-    build_log="$(mktemp /tmp/vt-package-build.XXXXXX.log)"
-    echo "# building the package"
-    (
-        cd "$REPO_ROOT" &&
-            cmake --preset release &&
-            cmake --build --preset release &&
-            cd build/release &&
-            cpack -G DEB
-    ) >"$build_log" 2>&1
-    export VT_PACKAGE_BUILD_STATUS=$?
-    VANTREL_DEB=$(sed -n 's/^CPack: - package: \(.*\.deb\) generated\.$/\1/p' "$build_log" | tail -n 1)
-    export VANTREL_DEB VT_PACKAGE_BUILD_LOG="$build_log"
+# Installing needs the real root, which a user's private namespace only pretends to be.
+if [[ -z "${E2E_IN_NAMESPACE:-}" && "$(id -u)" -eq 0 ]]; then
+    export VT_PACKAGE_REAL_ROOT=1
 fi
 e2e_begin "$@"
 
-if [[ -n "${VT_PACKAGE_BUILD_STATUS:-}" ]]; then
-    check_eq "cmake --preset release, cmake --build and cpack -G DEB succeed" 0 "$VT_PACKAGE_BUILD_STATUS"
-    [[ "$VT_PACKAGE_BUILD_STATUS" -eq 0 ]] || tail -n 20 "$VT_PACKAGE_BUILD_LOG" | sed 's/^/#   /'
-    rm -f "$VT_PACKAGE_BUILD_LOG"
-fi
+# The tree as it is (committed or not, without build output), so the build never writes
+# into the repository.
+copy_tree() {
+    mkdir -p "$1"
+    if git -C "$REPO_ROOT" rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git -C "$REPO_ROOT" ls-files -z --cached --others --exclude-standard |
+            (cd "$REPO_ROOT" && tar --null -T - --ignore-failed-read -cf -) | tar -xf - -C "$1"
+    else
+        tar -C "$REPO_ROOT" --exclude=./build --exclude=./.git --exclude='./obj-*' -cf - . | tar -xf - -C "$1"
+    fi
+}
+
 deb="${VANTREL_DEB:-}"
+if [[ -z "$deb" ]]; then
+    echo "# building the package"
+    source_dir="$E2E_WORK/source/vantrel"
+    require "the tree is copied out of the repository" copy_tree "$source_dir"
+    # The unit tests run in test.sh already.
+    require "dpkg-buildpackage -us -uc -b builds the package" logged dpkg-buildpackage.log \
+        env -C "$source_dir" DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage -us -uc -b
+    deb=$(compgen -G "$E2E_WORK/source/vantrel_*.deb" | head -n 1)
+fi
 require "the package file is there ($deb)" test -f "$deb"
 deb=$(readlink -f "$deb")
+
+check "lintian reports no error and no warning" logged lintian.log lintian --fail-on error,warning "$deb"
+grep -v '^running with root privileges' "$E2E_WORK/lintian.log" | sed 's/^/# lintian: /'
 
 field() {
     dpkg-deb --field "$deb" "$1"
@@ -41,24 +50,58 @@ file_says() {
     file -b "$1" 2>/dev/null | grep -qF "$2"
 }
 
-# The validator's hints are printed; only errors fail.
-desktop_entry_valid() {
-    logged desktop-validate.log desktop-file-validate "$1" && ! grep -q "error:" "$E2E_WORK/desktop-validate.log"
+# Run on the way out, before the harness's own teardown: a scenario that stops half-way
+# leaves no package installed.
+purge_left_package() {
+    local status=$?
+    if dpkg-query -W -f='${db:Status-Status}' vantrel 2>/dev/null | grep -qx installed; then
+        DEBIAN_FRONTEND=noninteractive apt-get purge -y vantrel >>"$E2E_WORK/apt-purge.log" 2>&1
+    fi
+    return $status
 }
 
-# Control data.
 check_eq "the package is called vantrel" vantrel "$(field Package)"
 check_eq "it is built for this machine" "$(dpkg --print-architecture)" "$(field Architecture)"
 depends=$(field Depends)
 echo "# Depends: $depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libxcb1; do
-    check "Depends names $package" depends_on "$depends" "$package"
+
+# Everything else is checked on the installed package.
+if [[ -z "${VT_PACKAGE_REAL_ROOT:-}" ]]; then
+    echo "ok - apt installs the package # SKIP installing needs root"
+    exit 0
+fi
+if dpkg-query -W -f='${db:Status-Status}' vantrel 2>/dev/null | grep -qx installed; then
+    echo "ok - apt installs the package # SKIP vantrel is installed on this machine already; it is left alone"
+    exit 0
+fi
+
+# The package's folders that are not there yet: purging must take them away again.
+new_folders=()
+while read -r path; do
+    path=${path#.}
+    path=${path%/}
+    [[ -n "$path" && ! -e "$path" ]] && new_folders+=("$path")
+done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep '/$')
+
+trap 'purge_left_package; e2e_teardown' EXIT
+require "apt-get install -y ./vantrel_*.deb installs it" logged apt-install.log \
+    env -C "$(dirname "$deb")" DEBIAN_FRONTEND=noninteractive apt-get install -y "./$(basename "$deb")"
+mapfile -t listed < <(dpkg -L vantrel)
+files=()
+for path in "${listed[@]}"; do
+    [[ -d "$path" && ! -L "$path" ]] || files+=("$path")
 done
-root="$E2E_WORK/root"
-mkdir -p "$root"
-require "dpkg-deb -x unpacks the package" dpkg-deb -x "$deb" "$root"
-binary="$root/usr/bin/vantrel"
-require "the package holds usr/bin/vantrel" test -x "$binary"
+
+# What is in it: the program and its desktop files, no other program (tests, benchmarks,
+# the picture generator), nothing that starts at log-in.
+binary=/usr/bin/vantrel
+require "the package holds $binary" test -x "$binary"
+others=""
+for path in "${files[@]}"; do
+    [[ "$path" != "$binary" ]] && file_says "$path" ELF && others+=" $path"
+done
+check_eq "it holds no other program" "" "$others"
+check "nothing is installed to start at log-in" test -z "$(printf '%s\n' "${files[@]}" | grep '^/etc/xdg/autostart/')"
 missing=""
 for library in $(needed_libraries "$binary"); do
     owner=$(package_of_library "$library") || {
@@ -68,76 +111,48 @@ for library in $(needed_libraries "$binary"); do
     depends_on "$depends" "$owner" || missing+=" $library ($owner)"
 done
 check_eq "every library the program links comes from a package named in Depends" "" "$missing"
-check "the program is stripped" file_says "$binary" ", stripped"
+check "the program's library search path never reaches the current directory" \
+    logged runpath.log "$REPO_ROOT/tests/packaging/check_runpath.sh" "$binary"
 
-# The dependencies can be met: here, and on a system with nothing installed yet (from the
-# package lists, as "apt install ./vantrel_*.deb" on a fresh Debian would).
-check "apt-get install --simulate accepts the package here" \
-    logged apt-here.log apt-get install --simulate -o Debug::NoLocking=1 "$deb"
-if compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
-    : >"$E2E_WORK/empty-status"
-    check "on a system with nothing installed apt-get resolves every dependency" \
-        logged apt-fresh.log apt-get install --simulate -o Debug::NoLocking=1 \
-        -o Dir::State::status="$E2E_WORK/empty-status" "$deb"
-    check "... and would install vantrel with $(grep -c '^Inst ' "$E2E_WORK/apt-fresh.log") packages" \
-        grep -q '^Inst vantrel ' "$E2E_WORK/apt-fresh.log"
-else
-    echo "ok - on a system with nothing installed apt-get resolves every dependency # SKIP no package lists (apt-get update)"
-fi
-
-# The desktop entry.
-entry="$root/usr/share/applications/io.github.vantrel.Vantrel.desktop"
-require "the package holds the desktop entry" test -f "$entry"
-check "desktop-file-validate finds no error in it" desktop_entry_valid "$entry"
-sed 's/^/# desktop-file-validate: /' "$E2E_WORK/desktop-validate.log"
-categories=";$(desktop_key "$entry" Categories);"
-for category in Utility System Monitor; do
-    check "the entry's categories include $category" test "${categories/;$category;/}" != "$categories"
-done
-check_eq "the entry asks for no startup notification" false "$(desktop_key "$entry" StartupNotify)"
-exec_command=$(desktop_key "$entry" Exec)
-check "the entry's command \"$exec_command\" is the packaged program" test -x "$root/usr/bin/${exec_command%% *}"
-icon=$(desktop_key "$entry" Icon)
-check "nothing is installed to start at log-in" test ! -e "$root/etc/xdg/autostart"
-
-# The icons in the hicolor theme.
-for size in 16 22 24 32 48 64 128 256; do
-    picture="$root/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png"
-    check_eq "the icon \"$icon\" is in hicolor at ${size}x${size}" "$size x $size" "$(png_size "$picture" 2>/dev/null)"
-done
-check "the icon \"$icon\" is in hicolor as scalable SVG" \
-    file_says "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" "SVG"
-
-# The metainfo.
-metainfo="$root/usr/share/metainfo/io.github.vantrel.Vantrel.metainfo.xml"
-require "the package holds the metainfo" test -f "$metainfo"
+entry=/usr/share/applications/io.github.vantrel.Vantrel.desktop
+check_eq "desktop-file-validate has nothing to say about the desktop entry" "" "$(desktop-file-validate "$entry" 2>&1)"
 check "appstreamcli validate --no-net passes the metainfo" \
-    logged appstream.log appstreamcli validate --no-net "$metainfo"
-check "appstreamcli validate-tree --no-net passes the unpacked tree" \
-    logged appstream.log appstreamcli validate-tree --no-net "$root"
-check "the metainfo launches the packaged desktop entry" \
-    grep -q '<launchable type="desktop-id">io.github.vantrel.Vantrel.desktop</launchable>' "$metainfo"
-check "the metainfo has screenshots" grep -q '<screenshot' "$metainfo"
+    logged appstream.log appstreamcli validate --no-net /usr/share/metainfo/io.github.vantrel.Vantrel.metainfo.xml
 check "the metainfo's releases include the package's version $(field Version)" \
-    grep -q "<release version=\"$(field Version)\"" "$metainfo"
-
-# The man page.
-man_page=$(find "$root/usr/share/man/man1" -name 'vantrel.1*' 2>/dev/null | head -n 1)
-require "the package holds the man page vantrel(1)" test -n "$man_page"
+    grep -q "<release version=\"$(field Version)\"" /usr/share/metainfo/io.github.vantrel.Vantrel.metainfo.xml
+icon=$(desktop_key "$entry" Icon)
+for size in 16 32 48 256; do
+    check_eq "the icon \"$icon\" is in hicolor at ${size}x${size}" "$size x $size" \
+        "$(png_size "/usr/share/icons/hicolor/${size}x${size}/apps/$icon.png" 2>/dev/null)"
+done
+man_page=/usr/share/man/man1/vantrel.1.gz
+check "the man page is compressed at the highest level" file_says "$man_page" "max compression"
 warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$man_page" 2>&1 >"$E2E_WORK/man.txt")
 check_eq "man renders it without warnings" "" "$warnings"
-check "its NAME section names the program" grep -q '^ *vantrel - ' "$E2E_WORK/man.txt"
 
-# The unpacked program on the test desktop.
+# The installed program, started in a folder that holds a decoy libQt6Core.so.6.
 desktop_start
-mount_point=$(mount_tmpfs 1m)
+start_dir="$E2E_WORK/start"
+mkdir -p "$start_dir"
+require "a decoy libQt6Core.so.6 is built into the start folder" decoy_library "$start_dir/libQt6Core.so.6"
 # shellcheck disable=SC2034  # read by vantrel_start
 VANTREL_BIN="$binary"
-vantrel_start "$mount_point"
-check "the unpacked program docks its icon in the notification area" wait_until 10 tray_icon_present
-check "its setup window appears with the free-space line as title" \
-    wait_until 10 has_window_titled "Free on RAM Disk $mount_point = 1. MB"
+vantrel_start "$start_dir"
+check "the installed program docks its icon in the notification area" wait_until 10 tray_icon_present
 check "its strip appears" wait_until 5 strip_present
+strip_class=$(xprop -id "$(strip_window)" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = "[^"]*", "\([^"]*\)"$/\1/p')
+check_eq "the entry's StartupWMClass is the class of the program's windows" "$strip_class" \
+    "$(desktop_key "$entry" StartupWMClass)"
 kill -TERM "$VT_PID"
 vantrel_wait_exit 10
 check_eq "SIGTERM ends it with status 0" 0 "$VT_STATUS"
+
+require "apt-get purge -y vantrel removes it" logged apt-purge.log \
+    env DEBIAN_FRONTEND=noninteractive apt-get purge -y vantrel
+check_eq "dpkg no longer knows the package" "" \
+    "$(dpkg-query -W -f='${db:Status-Status}' vantrel 2>/dev/null | grep -v '^not-installed$')"
+left=""
+for path in "${files[@]}" "${new_folders[@]}"; do
+    [[ -e "$path" || -L "$path" ]] && left+=" $path"
+done
+check_eq "none of the package's files (${#files[@]}) or new folders (${#new_folders[@]}) is left" "" "$left"

@@ -168,26 +168,9 @@ void TestPictures::doubleResolution()
 
 void TestPictures::programIcon()
 {
-    const QByteArray ico = readAll(kPictures + QStringLiteral("/vantrel.ico"));
-    QVERIFY(ico.size() > 22 + 40);
-    QCOMPARE(u16(ico, 2), quint16(1));   // an icon
-    QCOMPARE(u16(ico, 4), quint16(1));   // with one image
-    QCOMPARE(quint8(ico[6]), quint8(32));
-    QCOMPARE(quint8(ico[7]), quint8(32));
-    QCOMPARE(quint8(ico[8]), quint8(16));   // colours
-    QCOMPARE(u16(ico, 12), quint16(4));     // bits per pixel
-    const int image = int(u32(ico, 18));
-    QCOMPARE(i32(ico, image + 4), 32);
-    QCOMPARE(i32(ico, image + 8), 64);   // colour rows and mask rows
-    QCOMPARE(u16(ico, image + 14), quint16(4));
-    QCOMPARE(int(u32(ico, 14)), 40 + 16 * 4 + 32 * 16 + 32 * 4);
-    QCOMPARE(int(ico.size()), image + int(u32(ico, 14)));
-
-    // The PNG copy is the same picture: every pixel either clear or one of 16 colours.
+    // The small icon is drawn in at most 16 colours, each pixel either clear or opaque.
     const QImage png = QImage(QStringLiteral(":/vantrel/icon32.png")).convertToFormat(QImage::Format_ARGB32);
-    const QImage decoded = QImage::fromData(ico, "ICO").convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(png.size(), QSize(32, 32));
-    QCOMPARE(decoded.size(), QSize(32, 32));
     std::set<QRgb> colours;
     int clear = 0;
     for (int y = 0; y < 32; ++y)
@@ -196,13 +179,11 @@ void TestPictures::programIcon()
         {
             const QRgb pixel = png.pixel(x, y);
             QVERIFY(qAlpha(pixel) == 0 || qAlpha(pixel) == 255);
-            QCOMPARE(qAlpha(decoded.pixel(x, y)), qAlpha(pixel));
             if (qAlpha(pixel) == 0)
             {
                 ++clear;
                 continue;
             }
-            QCOMPARE(decoded.pixel(x, y), pixel);
             colours.insert(pixel);
         }
     }

@@ -11,53 +11,61 @@
 #include <QString>
 #include <QStringList>
 
-#include "bitmap_files.h"
 #include "drawings.h"
 #include "monogram.h"
 
-namespace {
-
-using namespace vantrel::resgen;
-
-bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+namespace
 {
-    QFile file(folder.filePath(name));
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::WriteOnly)
-        || file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(file.fileName()));
-        return false;
+
+    using namespace vantrel::resgen;
+
+    bool writeFile(const QDir &folder, const QString &name, const QByteArray &bytes)
+    {
+        QFile file(folder.filePath(name));
+        if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !file.open(QIODevice::WriteOnly)
+                || file.write(bytes) != bytes.size())
+        {
+            std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+        return true;
     }
-    return true;
-}
 
-bool writePng(const QDir &folder, const QString &name, const QImage &image)
-{
-    const QString path = folder.filePath(name);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, "PNG")) {
-        std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(path));
-        return false;
+    // Writes a picture in the file format FORMAT names ("PNG", "BMP"), making its folder.
+    bool writePicture(const QDir &folder, const QString &name, const QImage &image, const char *format)
+    {
+        const QString path = folder.filePath(name);
+        if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !image.save(path, format))
+        {
+            std::fprintf(stderr, "vantrel_resgen: cannot write %s\n", qPrintable(path));
+            return false;
+        }
+        return true;
     }
-    return true;
-}
 
-// A picture stored as a 24-bit bitmap, with its double-resolution twin as PNG.
-bool writeBitmapPair(const QDir &folder, const QString &stem, QImage (*draw)(int))
-{
-    return writeFile(folder, stem + QStringLiteral(".bmp"), encodeBmp24(draw(1)))
-        && writePng(folder, stem + QStringLiteral("@2x.png"), draw(2));
-}
+    bool writePng(const QDir &folder, const QString &name, const QImage &image)
+    {
+        return writePicture(folder, name, image, "PNG");
+    }
 
-QImage whiteBar(int scale)
-{
-    return drawBar(QColor(255, 255, 255), QColor(18, 18, 18), scale);
-}
+    // A picture stored as a 24-bit bitmap, with its double-resolution twin as PNG.
+    bool writeBitmapPair(const QDir &folder, const QString &stem, QImage (*draw)(int))
+    {
+        return writePicture(folder, stem + QStringLiteral(".bmp"), draw(1), "BMP")
+                && writePng(folder, stem + QStringLiteral("@2x.png"), draw(2));
+    }
 
-QImage blueBar(int scale)
-{
-    return drawBar(QColor(54, 119, 252), QColor(7, 11, 18), scale);
-}
+    QImage whiteBar(int scale)
+    {
+        return drawBar(QColor(255, 255, 255), QColor(18, 18, 18), scale);
+    }
 
-} // namespace
+    QImage blueBar(int scale)
+    {
+        return drawBar(QColor(54, 119, 252), QColor(7, 11, 18), scale);
+    }
+
+}
 
 int main(int argc, char *argv[])
 {
@@ -66,27 +74,25 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
 
     const QStringList args = QGuiApplication::arguments();
-    if (args.size() != 2) {
+    if (args.size() != 2)
+    {
         std::fprintf(stderr, "usage: vantrel_resgen <output-dir>\n");
         return 2;
     }
     const QDir folder(QDir(args.at(1)).absolutePath());
 
-    const PalettedIcon icon = palettedMonogram(32);
-    bool ok = writeFile(folder, QStringLiteral("vantrel.ico"), encodeIco16(icon))
-        && writePng(folder, QStringLiteral("icon32.png"), icon.toImage())
-        && writePng(folder, QStringLiteral("icon32@2x.png"), drawMonogram(64))
-        && writeBitmapPair(folder, QStringLiteral("white_bar"), whiteBar)
-        && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)
-        && writeBitmapPair(folder, QStringLiteral("logo"), drawLogo)
-        && writeBitmapPair(folder, QStringLiteral("photo"), drawPhoto);
+    bool ok = writePng(folder, QStringLiteral("icon32.png"), palettedMonogram(32))
+            && writePng(folder, QStringLiteral("icon32@2x.png"), drawMonogram(64))
+            && writeBitmapPair(folder, QStringLiteral("white_bar"), whiteBar)
+            && writeBitmapPair(folder, QStringLiteral("blue_bar"), blueBar)
+            && writeBitmapPair(folder, QStringLiteral("logo"), drawLogo)
+            && writeBitmapPair(folder, QStringLiteral("photo"), drawPhoto);
 
-    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
+    {
         const QString name = QStringLiteral("icons/hicolor/%1x%1/apps/vantrel.png").arg(size);
         ok = ok && writePng(folder, name, drawMonogram(size));
     }
-    ok = ok
-        && writeFile(folder, QStringLiteral("icons/hicolor/scalable/apps/vantrel.svg"),
-                     monogramSvg().toUtf8());
+    ok = ok && writeFile(folder, QStringLiteral("icons/hicolor/scalable/apps/vantrel.svg"), monogramSvg().toUtf8());
     return ok ? 0 : 1;
 }
