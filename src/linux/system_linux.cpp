@@ -15,6 +15,7 @@ namespace vantrel::linuxapi
         using Clock = std::chrono::steady_clock;
 
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
+        constexpr int EnterTries = 3;
 
         LinuxSystemSources withDefaults(LinuxSystemSources sources)
         {
@@ -290,19 +291,27 @@ namespace vantrel::linuxapi
             }
         }
 
-        if (!enterAgainIfLeft(lock))
-            return winapi::CallStatus::Failed;
-        if (m_held->directoryOf != m_tableReads)
+        // The system names the root it entered as the table does, unless a late enter of a
+        // given-up call came in between: then the drive is entered and asked again.
+        for (int tries = 1;; ++tries)
         {
+            if (!enterAgainIfLeft(lock))
+                return winapi::CallStatus::Failed;
+            if (m_held->directoryOf == m_tableReads)
+                return winapi::CallStatus::Ok;
             lock.unlock();
             const std::optional<std::string> directory = m_sources.calls->workingDirectory();
             lock.lock();
             if ((m_measurer != me) || !m_held || !directory)
                 return winapi::CallStatus::Failed;
-            m_held->directory = displayPath(*directory);
-            m_held->directoryOf = m_tableReads;
+            if ((*directory == m_held->mountPoint) || (tries == EnterTries))
+            {
+                m_held->directory = displayPath(*directory);
+                m_held->directoryOf = m_tableReads;
+                return winapi::CallStatus::Ok;
+            }
+            m_held->entered = false;
         }
-        return winapi::CallStatus::Ok;
     }
 
     // Only the root "\" is known: the change of drive entered it, or failed to.

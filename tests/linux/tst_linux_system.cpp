@@ -218,11 +218,17 @@ namespace
             return vantrel::measure::measureFreeSpace(unit, entries.at(letter), *system, {});
         }
 
-        // The drive list read, as when it opens, then a tick.
+        // The drive list read, as when it opens.
+        void listDrives(char keepListed = 0)
+        {
+            for (const std::string &entry : system->driveList(keepListed))
+                entries[entry.front()] = entry;
+        }
+
+        // The drive list read, then a tick.
         Measurement measure(char letter, Unit unit = Unit::MegaBytes)
         {
-            for (const std::string &entry : system->driveList(letter))
-                entries[entry.front()] = entry;
+            listDrives(letter);
             if (entries.count(letter) == 0)
                 entries[letter] = std::string {letter, ':'};
             return tick(letter, unit);
@@ -647,9 +653,10 @@ private slots:
     void lateEnterIsUndone()
     {
         Rig rig;
+        rig.listDrives();
         rig.calls->hold("enter");
         Measurement late;
-        std::thread givenUp([&rig, &late] { late = rig.measure('d'); });
+        std::thread givenUp([&rig, &late] { late = rig.tick('d'); });
         QVERIFY(rig.calls->waitForWaiting(1));
 
         // The fresh measuring thread: while the stuck enter is under way, it enters itself.
