@@ -43,8 +43,10 @@ namespace vantrel::linuxapi
         std::shared_ptr<DriveCalls> calls;
         std::function<std::string()> kernelRelease;
         std::function<SystemFacts()> facts;
-        // While the table keeps changing, a measurement reads it at most once in this time.
-        std::chrono::milliseconds tableReadGap {100};
+        // While the table keeps changing, a measurement reads it at most once in this time;
+        // in between, the measured drive's place is checked by its path, which costs the same
+        // whatever the table's size.
+        std::chrono::milliseconds tableReadGap {1000};
     };
 
     // The system layer of Linux: mounted filesystems appear as drive letters. The measured
@@ -52,8 +54,8 @@ namespace vantrel::linuxapi
     // call, fstatvfs of that descriptor: the mount table's change signal proves the drive
     // unchanged, the process's current directory is entered again only when something may have
     // left it, and its text is read again only after the table changed. Without the signal's
-    // word the place is checked by its path, and the table itself is read again at most ten
-    // times a second while it keeps changing. The measuring thread and the user-interface
+    // word the place is checked by its path, and the table itself is read again at most once
+    // a second while it keeps changing. The measuring thread and the user-interface
     // thread both call in; no lock is held across a drive call, so a drive that stops answering
     // holds up the thread that asked it and no other, and a call given up as stuck that returns
     // late changes nothing.
