@@ -257,14 +257,15 @@ namespace vantrel::linuxapi
             m_held.reset();
             return winapi::CallStatus::Failed;
         }
-        const std::string mountPoint = drive->mount.mountPoint;
         const std::uint64_t mountId = drive->mount.mountId;
         if (m_held
-                && ((m_held->letter != letter) || (m_held->mountPoint != mountPoint) || (m_held->mountId != mountId)))
+                && ((m_held->letter != letter) || (m_held->mountId != mountId)
+                        || (m_held->mountPoint != drive->mount.mountPoint)))
             m_held.reset();
 
         if (!m_held || unsure)
         {
+            const std::string mountPoint = drive->mount.mountPoint;
             // The place must hold its own mount, not the filesystem below a folder left behind.
             lock.unlock();
             const int descriptor = m_sources.calls->openPlace(mountPoint);

@@ -46,7 +46,7 @@ namespace vantrel::measure
 
         std::mutex m_mutex;
         bool m_attached = false;   // results may be handed over only while the owner is there
-        std::string m_driveEntry;
+        std::shared_ptr<const std::string> m_driveEntry = std::make_shared<const std::string>();
         bool m_failing = false;   // the error path is under way: the ticks measure nothing
         std::uint64_t m_ticksStarted = 0;
         std::uint64_t m_givenUpThrough = 0;   // ticks up to this one were given up as stuck
@@ -80,7 +80,7 @@ namespace vantrel::measure
 
     void FreeSpaceTicks::Measuring::tick(Unit unit)
     {
-        std::string driveEntry;
+        std::shared_ptr<const std::string> driveEntry;
         std::uint64_t ticket = 0;
         {
             const std::lock_guard lock(m_mutex);
@@ -92,7 +92,7 @@ namespace vantrel::measure
         }
 
         // The drive calls, which may block, run without the lock.
-        const DriveReading reading = readDrive(driveEntry, m_system);
+        const DriveReading reading = readDrive(*driveEntry, m_system);
 
         const std::lock_guard lock(m_mutex);
         // A tick given up as stuck had its error path already.
@@ -161,8 +161,9 @@ namespace vantrel::measure
 
     void FreeSpaceTicks::Measuring::chooseDrive(const std::string &driveEntry)
     {
+        auto entry = std::make_shared<const std::string>(driveEntry);
         const std::lock_guard lock(m_mutex);
-        m_driveEntry = driveEntry;
+        m_driveEntry = std::move(entry);
     }
 
     void FreeSpaceTicks::Measuring::errorAnswered()

@@ -24,7 +24,7 @@ namespace vantrel::measure
         {
             Clock::time_point due;
             Clock::duration interval {};
-            std::function<void()> handler;
+            std::shared_ptr<const std::function<void()>> handler;
             std::uint64_t order = 0;   // of two due at once, the one with the lower order runs first
         };
 
@@ -143,13 +143,13 @@ namespace vantrel::measure
                 }
                 continue;
             }
-            std::function<void()> handler = next->handler;
+            std::shared_ptr<const std::function<void()>> handler = next->handler;
             advance(*next, now);
             tickStarted = now;
             lock.unlock();
-            if (handler)
-                handler();
-            handler = nullptr;
+            if (*handler)
+                (*handler)();
+            handler.reset();
             lock.lock();
             if (runner != id)
             {
@@ -233,7 +233,8 @@ namespace vantrel::measure
         Shared &shared = *m_shared;
         const std::lock_guard lock(shared.mutex);
         const std::chrono::milliseconds interval {intervalMs};
-        shared.schedule[&timer] = {Clock::now() + interval, interval, timer.handler(), ++shared.lastOrder};
+        shared.schedule[&timer] = {Clock::now() + interval, interval,
+                std::make_shared<const std::function<void()>>(timer.handler()), ++shared.lastOrder};
         if (!shared.started)
         {
             // The threads come with the first timer, so a program that measures nothing has none.
