@@ -2,12 +2,12 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vantrel::measure
 {
@@ -22,6 +22,7 @@ namespace vantrel::measure
     {
         struct Entry
         {
+            const toolkit::Timer *timer = nullptr;   // tells the timers apart; never followed
             Clock::time_point due;
             Clock::duration interval {};
             std::shared_ptr<const std::function<void()>> handler;
@@ -47,8 +48,8 @@ namespace vantrel::measure
         std::mutex mutex;
         std::condition_variable runnerWake;
         std::condition_variable watchdogWake;
-        // The timers' addresses only tell them apart; they are never followed.
-        std::map<const toolkit::Timer *, Entry> schedule;
+        // A few timers at most: a flat list, which a tick walks in one go.
+        std::vector<Entry> schedule;
         std::uint64_t lastOrder = 0;
         std::function<void()> onStuck;
         bool started = false;
@@ -62,7 +63,7 @@ namespace vantrel::measure
     MeasuringThread::Shared::Entry *MeasuringThread::Shared::earliest()
     {
         Entry *next = nullptr;
-        for (auto &[timer, entry] : schedule)
+        for (Entry &entry : schedule)
         {
             if ((next == nullptr) || (entry.due < next->due)
                     || ((entry.due == next->due) && (entry.order < next->order)))
@@ -233,8 +234,9 @@ namespace vantrel::measure
         Shared &shared = *m_shared;
         const std::lock_guard lock(shared.mutex);
         const std::chrono::milliseconds interval {intervalMs};
-        shared.schedule[&timer] = {Clock::now() + interval, interval,
-                std::make_shared<const std::function<void()>>(timer.handler()), ++shared.lastOrder};
+        std::erase_if(shared.schedule, [&timer](const Shared::Entry &entry) { return entry.timer == &timer; });
+        shared.schedule.push_back({&timer, Clock::now() + interval, interval,
+                std::make_shared<const std::function<void()>>(timer.handler()), ++shared.lastOrder});
         if (!shared.started)
         {
             // The threads come with the first timer, so a program that measures nothing has none.
@@ -257,7 +259,7 @@ namespace vantrel::measure
     void MeasuringThread::stop(toolkit::Timer &timer)
     {
         const std::lock_guard lock(m_shared->mutex);
-        m_shared->schedule.erase(&timer);
+        std::erase_if(m_shared->schedule, [&timer](const Shared::Entry &entry) { return entry.timer == &timer; });
     }
 
     void MeasuringThread::setStuckHandler(std::function<void()> handler)
