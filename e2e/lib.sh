@@ -770,13 +770,14 @@ hangfs_build() {
         $(pkg-config --cflags --libs fuse3) -o "$HANGFS_BIN"
 }
 
-# hangfs_mount: mounts a hangfs; sets HANGFS_POINT, HANGFS_CONTROL and HANGFS_PID.
+# hangfs_mount [SOURCE]: mounts a hangfs (its source in the mount table SOURCE, for example
+# /dev/sr0); sets HANGFS_POINT, HANGFS_CONTROL and HANGFS_PID.
 hangfs_mount() {
     hangfs_build || return 1
     HANGFS_CONTROL="$E2E_WORK/hangfs-control"
     mkdir -p "$HANGFS_CONTROL"
     HANGFS_POINT="$(new_mount_point vt-fuse.)" || return 1
-    "$HANGFS_BIN" "$HANGFS_CONTROL" "$HANGFS_POINT" >>"$E2E_WORK/hangfs.log" 2>&1 &
+    "$HANGFS_BIN" "$HANGFS_CONTROL" "$HANGFS_POINT" "$@" >>"$E2E_WORK/hangfs.log" 2>&1 &
     HANGFS_PID=$!
     track_pid "$HANGFS_PID"
     wait_until 10 mounted_at "$HANGFS_POINT"

@@ -7,7 +7,7 @@
  *   blocked     written by hangfs: how many requests are blocked right now
  *   statfs      written by hangfs: how many statfs requests have arrived
  *
- * Usage: hangfs CONTROL_DIR MOUNT_POINT  (stays in the foreground; ends on SIGTERM)
+ * Usage: hangfs CONTROL_DIR MOUNT_POINT [SOURCE]  (stays in the foreground; ends on SIGTERM)
  */
 #define FUSE_USE_VERSION 31
 
@@ -147,9 +147,9 @@ static const struct fuse_operations operations = {
 
 int main(int argc, char *argv[])
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
     {
-        fprintf(stderr, "usage: %s CONTROL_DIR MOUNT_POINT\n", argv[0]);
+        fprintf(stderr, "usage: %s CONTROL_DIR MOUNT_POINT [SOURCE]\n", argv[0]);
         return 2;
     }
     if (realpath(argv[1], control_dir) == NULL)
@@ -157,6 +157,9 @@ int main(int argc, char *argv[])
         perror(argv[1]);
         return 2;
     }
-    char *fuse_argv[] = {argv[0], "-f", "-o", "fsname=hangfs,subtype=hangfs", argv[2], NULL};
+    /* The source the mount table shows, e.g. /dev/sr0 to stand in for a CD-ROM drive. */
+    char options[PATH_MAX + 32];
+    snprintf(options, sizeof options, "fsname=%s,subtype=hangfs", argc == 4 ? argv[3] : "hangfs");
+    char *fuse_argv[] = {argv[0], "-f", "-o", options, argv[2], NULL};
     return fuse_main(5, fuse_argv, &operations, NULL);
 }

@@ -20,18 +20,28 @@ namespace vantrel::linuxapi
         std::string shownPlace;   // its mount point as the program shows it
         std::uint32_t type = 0;   // drive-type code while mounted
         bool mounted = false;
+        std::uint64_t unmountedAt = 0;   // the update that found it gone
     };
 
-    // Gives drive letters to the drives of the mount table: "/" is c:, every other drive the
-    // next free letter up to z:, kept for the whole run. A place mounted again gets its old
-    // letter back; a letter whose drive is gone stays reserved for it.
+    // Gives drive letters to the drives of the mount table. "/" is c:. Each filesystem (a
+    // device and the folder of it that is mounted) is one drive however often it is mounted: it
+    // is listed at the place it was first listed at while that mount stays, so another mount of
+    // it never moves or hides a drive; where it is mounted several times when first seen, at the
+    // mount the program started on, else at its shortest place. Every other drive gets the next
+    // free letter up to z:, and a letter stays with its place, also while it is unmounted,
+    // until every letter is taken: then the letter of the place unmounted longest ago goes to
+    // the new drive, never the kept one (the watched drive's). A drive that finds no letter is
+    // not listed; the drive the program started on gets one before the others.
     class DriveLetters final
     {
     public:
         explicit DriveLetters(RemovableProbe removable = {});
 
-        // Takes the mount table as it is now.
-        void update(const std::vector<MountEntry> &table);
+        // The directory the program started in: its mount is the start drive.
+        void setStartDirectory(std::string directory);
+
+        // Takes the mount table as it is now; the kept letter stays with its place.
+        void update(const std::vector<MountEntry> &table, char kept = 0);
 
         // Drive list entries ("d: [/home]") of the mounted drives in letter order, and the
         // entry of the selected letter also while its drive is not mounted.
@@ -48,11 +58,13 @@ namespace vantrel::linuxapi
         static constexpr char FirstLetter = 'c';
         static constexpr char LastLetter = 'z';
 
-        std::optional<char> letterFor(const std::string &mountPoint);
+        std::vector<MountEntry> listedMounts(const std::vector<MountEntry> &table) const;
+        void give(char letter, const MountEntry &entry);
         bool removable(const MountEntry &entry);
 
         std::array<std::optional<LetterDrive>, 26> m_drives;
-        std::map<std::string, char> m_letterOfPlace;
+        std::uint64_t m_updates = 0;
+        std::string m_startDirectory;
         std::map<std::string, bool> m_removableByDevice;
         RemovableProbe m_removable;
     };

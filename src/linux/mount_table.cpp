@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cstdio>
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -206,7 +205,7 @@ namespace vantrel::linuxapi
                 [&](std::string_view place) { return isAtOrBelow(entry.mountPoint, place); });
     }
 
-    std::vector<MountEntry> driveMounts(const std::vector<MountEntry> &table)
+    std::vector<MountEntry> visibleDriveMounts(const std::vector<MountEntry> &table)
     {
         // A later mount on the same place hides the earlier one.
         std::map<std::string, std::size_t> topByPlace;
@@ -219,37 +218,19 @@ namespace vantrel::linuxapi
         if (const auto it = topByPlace.find("/"); it != topByPlace.end())
             root = table[it->second];
 
-        // The shortest mount point of each filesystem (device and root), the first on a tie.
-        using FileSystemKey = std::tuple<std::uint32_t, std::uint32_t, std::string>;
-        std::map<FileSystemKey, std::size_t> shortest;
-        std::vector<std::size_t> visible;
+        std::vector<MountEntry> drives {root};
         for (std::size_t i = 0; i < table.size(); ++i)
         {
             const MountEntry &entry = table[i];
-            if ((topByPlace[entry.mountPoint] != i) || ((entry.mountPoint != "/") && !isUserMount(entry)))
-                continue;
-            visible.push_back(i);
-            const FileSystemKey key {entry.major, entry.minor, entry.root};
-            const auto [it, added] = shortest.try_emplace(key, i);
-            if (!added && (entry.mountPoint.size() < table[it->second].mountPoint.size()))
-                it->second = i;
-        }
-        // The root drive always stands, also where another mount of its filesystem exists.
-        const FileSystemKey rootKey {root.major, root.minor, root.root};
-
-        std::vector<MountEntry> drives {root};
-        for (const std::size_t i : visible)
-        {
-            const MountEntry &entry = table[i];
-            if (entry.mountPoint == "/")
-                continue;
-            const FileSystemKey key {entry.major, entry.minor, entry.root};
-            if ((root.mountId != 0) && (key == rootKey))
-                continue;
-            if (shortest[key] == i)
+            if ((entry.mountPoint != "/") && (topByPlace[entry.mountPoint] == i) && isUserMount(entry))
                 drives.push_back(entry);
         }
         return drives;
+    }
+
+    FileSystemKey fileSystemOf(const MountEntry &entry)
+    {
+        return {entry.major, entry.minor, entry.root};
     }
 
     std::uint32_t driveTypeCode(const MountEntry &entry, const RemovableProbe &removable)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace vantrel::linuxapi
@@ -37,11 +38,14 @@ namespace vantrel::linuxapi
     // /var/lib/docker).
     bool isUserMount(const MountEntry &entry);
 
-    // The drives of a mount table in table order: "/" first (made up when the table has no
-    // entry for it), the user mounts without the ones hidden by a later mount on the same
-    // place, and a filesystem mounted several times (same device and root) only under its
-    // shortest mount point.
-    std::vector<MountEntry> driveMounts(const std::vector<MountEntry> &table);
+    // The mounts of a table a user would call drives, in table order: "/" first (made up when
+    // the table has no entry for it), then the user mounts that no later mount on the same
+    // place hides. A filesystem mounted several times is there once for each mount.
+    std::vector<MountEntry> visibleDriveMounts(const std::vector<MountEntry> &table);
+
+    // What makes mounts one filesystem: the device and the folder of it that is mounted.
+    using FileSystemKey = std::tuple<std::uint32_t, std::uint32_t, std::string>;
+    FileSystemKey fileSystemOf(const MountEntry &entry);
 
     // Answers whether the block device behind a mount is hot-pluggable (USB, removable media).
     using RemovableProbe = std::function<bool(const MountEntry &entry)>;

@@ -12,26 +12,67 @@ namespace vantrel::linuxapi
 {
     namespace
     {
+        using Clock = std::chrono::steady_clock;
+
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
+        constexpr int EnterTries = 3;
 
         LinuxSystemSources withDefaults(LinuxSystemSources sources)
         {
-            if (!sources.mountTable)
-            {
-                auto file = std::make_shared<MountInfoFile>();
-                sources.mountTable = [file] { return file->readIfChanged(); };
-            }
+            if (!sources.mounts)
+                sources.mounts = std::make_shared<LiveMountTable>();
             if (!sources.removable)
                 sources.removable = sysfsRemovableProbe();
-            if (!sources.visit)
-                sources.visit = visitMountPoint;
+            if (!sources.calls)
+                sources.calls = std::make_shared<SystemDriveCalls>();
             if (!sources.kernelRelease)
                 sources.kernelRelease = runningKernelRelease;
             if (!sources.facts)
                 sources.facts = [] { return readSystemFacts(); };
             return sources;
         }
+
+        // A descriptor of a mount point, closed once no call uses it any more: a call stuck on
+        // it keeps it, so its number is never another file's meanwhile.
+        class PlaceDescriptor final
+        {
+        public:
+            PlaceDescriptor(std::shared_ptr<DriveCalls> calls, int descriptor)
+                : m_calls(std::move(calls))
+                , m_descriptor(descriptor)
+            { }
+            ~PlaceDescriptor()
+            {
+                m_calls->closePlace(m_descriptor);
+            }
+            PlaceDescriptor(const PlaceDescriptor &) = delete;
+            PlaceDescriptor &operator=(const PlaceDescriptor &) = delete;
+            PlaceDescriptor(PlaceDescriptor &&) = delete;
+            PlaceDescriptor &operator=(PlaceDescriptor &&) = delete;
+
+            int descriptor() const
+            {
+                return m_descriptor;
+            }
+
+        private:
+            const std::shared_ptr<DriveCalls> m_calls;
+            const int m_descriptor;
+        };
     }
+
+    // The measured drive: its mount held open, and what is known of the current directory.
+    struct LinuxSystem::Held
+    {
+        char letter = 0;
+        std::string mountPoint;
+        std::uint64_t mountId = 0;
+        std::shared_ptr<const PlaceDescriptor> place;
+        bool entered = false;
+        std::uint64_t enteredAt = 0;     // the count of enters right after this drive's own
+        std::uint64_t directoryOf = 0;   // the table read the directory text belongs to
+        std::string directory;           // as the program shows it
+    };
 
     std::optional<DiskFreeSplit> splitFreeSpace(
             std::uint64_t fragmentSize, std::uint64_t freeFragments, std::uint64_t totalFragments)
@@ -54,38 +95,74 @@ namespace vantrel::linuxapi
         : m_sources(withDefaults(std::move(sources)))
         , m_letters(m_sources.removable)
     {
+        // The drive the program starts on: listed where it is mounted, and given a letter first.
+        m_letters.setStartDirectory(m_sources.calls->workingDirectory().value_or(std::string {}));
         m_letters.update({});
-        refreshMounts();
+        const std::lock_guard lock(m_mutex);
+        readMounts();
     }
 
-    // The workers' threads end by themselves (a hung one once its call returns).
     LinuxSystem::~LinuxSystem() = default;
 
-    void LinuxSystem::refreshMounts()
+    void LinuxSystem::readMounts()
     {
-        if (std::optional<std::string> text = m_sources.mountTable())
-            m_letters.update(parseMountInfo(*text));
+        if (std::optional<std::string> text = m_sources.mounts->readIfChanged())
+        {
+            m_letters.update(parseMountInfo(*text), m_selected);
+            ++m_tableReads;
+        }
+        m_lastRead = Clock::now();
     }
 
-    DriveWorker &LinuxSystem::workerFor(char letter)
+    // The current directory is the held drive's unless something changed it since this drive
+    // was entered: a late enter of a call given up as stuck, or one still under way.
+    bool LinuxSystem::enterAgainIfLeft(Lock &lock)
     {
-        std::unique_ptr<DriveWorker> &worker = m_workers[static_cast<std::size_t>(letter - 'a')];
-        if (!worker)
-            worker = std::make_unique<DriveWorker>(m_sources.visit, m_sources.timing);
-        return *worker;
+        if (m_held->entered && (m_entering == 0) && (m_enters == m_held->enteredAt))
+            return true;
+        const std::thread::id me = std::this_thread::get_id();
+        const std::shared_ptr<const PlaceDescriptor> place = m_held->place;
+        ++m_entering;
+        lock.unlock();
+        const bool entered = m_sources.calls->enter(place->descriptor());
+        lock.lock();
+        --m_entering;
+        ++m_enters;
+        if ((m_measurer != me) || !m_held || (m_held->place != place))
+            return false;
+        m_held->entered = entered;
+        m_held->enteredAt = m_enters;
+        return entered;
+    }
+
+    std::optional<FreeSpaceFigures> LinuxSystem::heldFigures()
+    {
+        Lock lock(m_mutex);
+        if (!m_held || !m_held->entered)
+            return std::nullopt;
+        const std::shared_ptr<const PlaceDescriptor> place = m_held->place;
+        lock.unlock();
+        return m_sources.calls->figures(place->descriptor());
     }
 
     std::int32_t LinuxSystem::GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
             std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters, std::uint32_t *totalNumberOfClusters)
     {
+        char selected = 0;
+        {
+            const std::lock_guard lock(m_mutex);
+            selected = m_selected;
+        }
         // Only the current drive is measured: by its root "\" or by its own letter.
         const bool currentRoot = (rootPath == nullptr) || (rootPath[0] == '\0') || (rootPath[0] == '\\')
-                || ((winapi::driveLetter(rootPath[0]) == m_selected) && (rootPath[1] == ':'));
-        if (!currentRoot || !m_visit || !m_visit->entered || !m_visit->figures)
+                || ((winapi::driveLetter(rootPath[0]) == selected) && (rootPath[1] == ':'));
+        if (!currentRoot)
             return 0;
-        const VisitFigures &figures = *m_visit->figures;
+        const std::optional<FreeSpaceFigures> figures = heldFigures();
+        if (!figures)
+            return 0;
         const std::optional<DiskFreeSplit> split =
-                splitFreeSpace(figures.fragmentSize, figures.freeFragments, figures.totalFragments);
+                splitFreeSpace(figures->fragmentSize, figures->freeFragments, figures->totalFragments);
         if (!split)
             return 0;
         *sectorsPerCluster = split->sectorsPerCluster;
@@ -95,11 +172,23 @@ namespace vantrel::linuxapi
         return 1;
     }
 
-    // Answered from the mount table as the last change of drive or drive list read it.
+    std::optional<std::uint64_t> LinuxSystem::freeBytesOfCurrentDrive()
+    {
+        const std::optional<FreeSpaceFigures> figures = heldFigures();
+        if (!figures)
+            return std::nullopt;
+        if ((figures->fragmentSize != 0)
+                && (figures->freeFragments > std::numeric_limits<std::uint64_t>::max() / figures->fragmentSize))
+            return std::nullopt;
+        return figures->freeFragments * figures->fragmentSize;
+    }
+
+    // Answered from the mount table as it was last read.
     std::uint32_t LinuxSystem::GetDriveTypeA(const char *rootPathName)
     {
         if ((rootPathName == nullptr) || (rootPathName[0] == '\0'))
             return winapi::DRIVE_NO_ROOT_DIR;
+        const std::lock_guard lock(m_mutex);
         const LetterDrive *drive = m_letters.drive(rootPathName[0]);
         return ((drive == nullptr) || !drive->mounted) ? winapi::DRIVE_NO_ROOT_DIR : drive->type;
     }
@@ -125,65 +214,136 @@ namespace vantrel::linuxapi
     // once, as they do not change while the system runs.
     std::int32_t LinuxSystem::GetSystemMetrics(std::int32_t index)
     {
+        const std::lock_guard lock(m_mutex);
         if (!m_facts)
             m_facts = m_sources.facts();
         return systemMetric(index, *m_facts);
     }
 
+    // Opening the list reads the table whenever it changed, however recently it was read.
     std::vector<std::string> LinuxSystem::driveList(char keepListed)
     {
-        refreshMounts();
+        const std::lock_guard lock(m_mutex);
+        readMounts();
         return m_letters.entries(keepListed);
     }
 
     char LinuxSystem::currentDrive()
     {
-        refreshMounts();
-        const std::optional<std::string> directory = processWorkingDirectory();
+        const std::optional<std::string> directory = m_sources.calls->workingDirectory();
+        const std::lock_guard lock(m_mutex);
+        readMounts();
         return directory ? m_letters.driveOfPath(*directory) : 'c';
     }
 
     winapi::CallStatus LinuxSystem::changeDrive(char letter)
     {
         letter = winapi::driveLetter(letter).value_or('\0');
-        refreshMounts();
-        // A visit that completed late counts only for the drive it was made for.
-        const bool sameDrive = (letter == m_selected);
+        const std::thread::id me = std::this_thread::get_id();
+        Lock lock(m_mutex);
+        m_measurer = me;
         m_selected = letter;
         m_visited = true;
-        m_visit.reset();
+        if (m_sources.mounts->changed() && ((Clock::now() - m_lastRead) >= m_sources.tableReadGap))
+            readMounts();
+        // The kernel told of a change not read yet: the table cannot vouch for the drive.
+        const bool unsure = m_sources.mounts->changed();
 
-        // The live mount table decides: a place whose filesystem is gone is not measured,
-        // even where its folder is left behind.
+        // The table decides: a place whose filesystem is gone is not measured, even where its
+        // folder is left behind.
         const LetterDrive *drive = m_letters.drive(letter);
         if ((drive == nullptr) || !drive->mounted)
+        {
+            m_held.reset();
             return winapi::CallStatus::Failed;
-        DriveWorker::Answer answer =
-                workerFor(letter).visit({drive->mount.mountPoint, drive->mount.mountId}, sameDrive);
-        if (answer.status != winapi::CallStatus::Ok)
-            return answer.status;
-        if (!answer.result.mounted)
-            return winapi::CallStatus::Failed;
-        m_visit = std::move(answer.result);
-        return winapi::CallStatus::Ok;
+        }
+        const std::uint64_t mountId = drive->mount.mountId;
+        if (m_held
+                && ((m_held->letter != letter) || (m_held->mountId != mountId)
+                        || (m_held->mountPoint != drive->mount.mountPoint)))
+            m_held.reset();
+
+        if (!m_held || unsure)
+        {
+            const std::string mountPoint = drive->mount.mountPoint;
+            // The place must hold its own mount, not the filesystem below a folder left behind.
+            lock.unlock();
+            const int descriptor = m_sources.calls->openPlace(mountPoint);
+            std::shared_ptr<const PlaceDescriptor> place;
+            if (descriptor >= 0)
+                place = std::make_shared<const PlaceDescriptor>(m_sources.calls, descriptor);
+            const bool mounted =
+                    place && ((mountId == 0) || (m_sources.calls->mountIdOf(place->descriptor()) == mountId));
+            lock.lock();
+            if (m_measurer != me)
+                return winapi::CallStatus::Failed;
+            if (!mounted)
+            {
+                m_held.reset();
+                return winapi::CallStatus::Failed;
+            }
+            if (!m_held)
+            {
+                m_held = std::make_unique<Held>();
+                m_held->letter = letter;
+                m_held->mountPoint = mountPoint;
+                m_held->mountId = mountId;
+                m_held->place = std::move(place);
+            }
+        }
+
+        // The system names the root it entered as the table does, unless a late enter of a
+        // given-up call came in between: then the drive is entered and asked again.
+        for (int tries = 1;; ++tries)
+        {
+            if (!enterAgainIfLeft(lock))
+                return winapi::CallStatus::Failed;
+            if (m_held->directoryOf == m_tableReads)
+                return winapi::CallStatus::Ok;
+            lock.unlock();
+            const std::optional<std::string> directory = m_sources.calls->workingDirectory();
+            lock.lock();
+            if ((m_measurer != me) || !m_held || !directory)
+                return winapi::CallStatus::Failed;
+            if ((*directory == m_held->mountPoint) || (tries == EnterTries))
+            {
+                m_held->directory = displayPath(*directory);
+                m_held->directoryOf = m_tableReads;
+                return winapi::CallStatus::Ok;
+            }
+            m_held->entered = false;
+        }
     }
 
-    // Only the root "\" is known: the visit of changeDrive() entered it, or failed to.
+    // Only the root "\" is known: the change of drive entered it, or failed to.
     winapi::CallStatus LinuxSystem::changeDirectory(std::string_view path)
     {
-        return ((path == "\\") && m_visit && m_visit->entered) ? winapi::CallStatus::Ok : winapi::CallStatus::Failed;
+        const std::lock_guard lock(m_mutex);
+        return ((path == "\\") && m_held && m_held->entered) ? winapi::CallStatus::Ok : winapi::CallStatus::Failed;
     }
 
+    // The last call of a measurement: should a late enter have taken the process elsewhere
+    // meanwhile, the measured drive's root is entered again, so that it is the current
+    // directory when the measurement is done.
     std::optional<std::string> LinuxSystem::currentDirectory()
     {
-        std::optional<std::string> directory;
+        Lock lock(m_mutex);
         if (!m_visited)
-            directory = processWorkingDirectory();
-        else if (m_visit && m_visit->entered)
-            directory = m_visit->directory;
-        if (!directory)
+        {
+            lock.unlock();
+            const std::optional<std::string> directory = m_sources.calls->workingDirectory();
+            return directory ? std::optional<std::string>(displayPath(*directory)) : std::nullopt;
+        }
+        if (!m_held || !m_held->entered)
             return std::nullopt;
-        return displayPath(*directory);
+        if ((m_measurer == std::this_thread::get_id()) && !enterAgainIfLeft(lock))
+            return std::nullopt;
+        return m_held->directory;
     }
 
+    LinuxSystem &processSystem()
+    {
+        static LinuxSystem *const system = new LinuxSystem;
+        return *system;
+    }
 }

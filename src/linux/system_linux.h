@@ -1,14 +1,17 @@
 #pragma once
 
-#include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "linux/drive_calls.h"
 #include "linux/drive_letters.h"
-#include "linux/drive_worker.h"
+#include "linux/mount_watch.h"
 #include "linux/system_facts.h"
 #include "winapi/system_api.h"
 
@@ -31,22 +34,31 @@ namespace vantrel::linuxapi
     std::optional<DiskFreeSplit> splitFreeSpace(
             std::uint64_t fragmentSize, std::uint64_t freeFragments, std::uint64_t totalFragments);
 
-    // What the Linux system layer reads, replaceable for tests. Empty members take the
-    // running system's.
+    // What the Linux system layer reads and calls, replaceable for tests. Empty members take
+    // the running system's.
     struct LinuxSystemSources
     {
-        // The mountinfo text when it is first asked for or has changed, else nothing.
-        std::function<std::optional<std::string>()> mountTable;
+        std::shared_ptr<MountSource> mounts;
         RemovableProbe removable;
-        VisitFunction visit;
+        std::shared_ptr<DriveCalls> calls;
         std::function<std::string()> kernelRelease;
         std::function<SystemFacts()> facts;
-        DriveWorker::Timing timing;
+        // While the table keeps changing, a measurement reads it at most once in this time;
+        // in between, the measured drive's place is checked by its path, which costs the same
+        // whatever the table's size.
+        std::chrono::milliseconds tableReadGap {1000};
     };
 
-    // The system layer of Linux: mounted filesystems appear as drive letters, and every call
-    // that touches a drive runs on the drive's own worker thread, so a drive that stops
-    // answering never holds up the caller for longer than the answer wait.
+    // The system layer of Linux: mounted filesystems appear as drive letters. The measured
+    // drive's mount point is held open, so that a steady measuring tick makes one system
+    // call, fstatvfs of that descriptor: the mount table's change signal proves the drive
+    // unchanged, the process's current directory is entered again only when something may have
+    // left it, and its text is read again only after the table changed. Without the signal's
+    // word the place is checked by its path, and the table itself is read again at most once
+    // a second while it keeps changing. The measuring thread and the user-interface
+    // thread both call in; no lock is held across a drive call, so a drive that stops answering
+    // holds up the thread that asked it and no other, and a call given up as stuck that returns
+    // late changes nothing.
     class LinuxSystem final : public winapi::SystemApi
     {
     public:
@@ -60,6 +72,9 @@ namespace vantrel::linuxapi
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;
+        // The free fragments times the fragment size, exact where GetDiskFreeSpaceA's split
+        // into 32-bit clusters rounds down (beyond 16 TiB).
+        std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;
@@ -67,22 +82,41 @@ namespace vantrel::linuxapi
         // The listed drive whose mount point is the longest leading part of the process's
         // current directory; c: where none is.
         char currentDrive() override;
+        // Holds the drive's mount point open (checking that its own mount is there) and makes
+        // it the current directory.
         winapi::CallStatus changeDrive(char letter) override;
         winapi::CallStatus changeDirectory(std::string_view path) override;
-        // The directory the last visit entered, as the program shows it; before the first
-        // visit the process's own.
+        // The directory the last change of drive entered, as the program shows it; before the
+        // first change the process's own.
         std::optional<std::string> currentDirectory() override;
 
     private:
-        void refreshMounts();
-        DriveWorker &workerFor(char letter);
+        struct Held;
+        using Lock = std::unique_lock<std::mutex>;
 
-        LinuxSystemSources m_sources;
+        // With the mutex held.
+        void readMounts();
+        bool enterAgainIfLeft(Lock &lock);
+        std::optional<FreeSpaceFigures> heldFigures();
+
+        const LinuxSystemSources m_sources;
+        std::mutex m_mutex;
         DriveLetters m_letters;
-        std::array<std::unique_ptr<DriveWorker>, 26> m_workers;
+        std::uint64_t m_tableReads = 0;   // reads that found the table changed
+        std::chrono::steady_clock::time_point m_lastRead {};
+        // The thread of the latest change of drive: a call of another one, given up as stuck,
+        // no longer counts.
+        std::thread::id m_measurer;
+        std::uint64_t m_enters = 0;   // changes of the current directory made, by any thread
+        int m_entering = 0;           // and under way
         char m_selected = 0;
         bool m_visited = false;
-        std::optional<VisitResult> m_visit;
+        std::unique_ptr<Held> m_held;
         std::optional<SystemFacts> m_facts;
     };
+
+    // The system layer of this process, made on first use and never destroyed: a measuring
+    // thread stuck in a drive call is not waited for and may return from it at any time, even
+    // while the program ends.
+    LinuxSystem &processSystem();
 }

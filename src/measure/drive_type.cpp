@@ -4,11 +4,11 @@
 
 namespace vantrel::measure
 {
-    std::string DriveTypeName(std::string drive, winapi::SystemApi &api)
+    std::string DriveTypeName(std::string_view drive, winapi::SystemApi &api)
     {
-        if (drive.size() > 2)
-            drive.resize(2);
-        switch (api.GetDriveTypeA(drive.c_str()))
+        // The letter and the colon, as a string of their own.
+        const std::string letterAndColon(drive.substr(0, 2));
+        switch (api.GetDriveTypeA(letterAndColon.c_str()))
         {
         case winapi::DRIVE_REMOVABLE:
             return "Removable";

@@ -1,7 +1,5 @@
 #include "measure/free_space.h"
 
-#include <cstdint>
-#include <limits>
 #include <optional>
 
 #include "measure/drive_type.h"
@@ -15,29 +13,8 @@ namespace vantrel::measure
         constexpr std::uint64_t Kilobyte = 1024;
         constexpr std::uint64_t Megabyte = Kilobyte * 1024;
 
-        Measurement failed()
-        {
-            return {Measurement::Outcome::Failed, {}};
-        }
-
-        // The end of a tick whose drive did not answer Ok: not ready, or not answering yet.
-        Measurement stopped(winapi::CallStatus status)
-        {
-            return {(status == winapi::CallStatus::Pending) ? Measurement::Outcome::Pending
-                                                            : Measurement::Outcome::Failed,
-                    {}};
-        }
-
-        // The product of the three values, or nothing when it does not fit 64 bits.
-        std::optional<std::uint64_t> freeByteCount(
-                std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector, std::uint32_t freeClusters)
-        {
-            const std::uint64_t clusterBytes = std::uint64_t {sectorsPerCluster} * bytesPerSector;
-            if ((clusterBytes != 0) && (freeClusters > std::numeric_limits<std::uint64_t>::max() / clusterBytes))
-                return std::nullopt;
-            return clusterBytes * freeClusters;
-        }
-
+        // From the 64-bit count in integer arithmetic, so every count a drive can report is
+        // written exactly, rounded half up.
         std::string figureText(Unit unit, std::uint64_t freeBytes, const Separators &separators)
         {
             switch (unit)
@@ -56,38 +33,57 @@ namespace vantrel::measure
         }
     }
 
-    Measurement measureFreeSpace(
-            Unit unit, const std::string &driveEntry, winapi::SystemApi &api, const Separators &separators)
+    DriveReading readDrive(const std::string &driveEntry, winapi::SystemApi &api)
     {
         const std::optional<char> letter = winapi::driveLetterOf(driveEntry);
         if (!letter)
-            return failed();
+            return {};
 
-        if (const winapi::CallStatus status = api.changeDrive(*letter); status != winapi::CallStatus::Ok)
-            return stopped(status);
-        if (const winapi::CallStatus status = api.changeDirectory("\\"); status != winapi::CallStatus::Ok)
-            return stopped(status);
+        if ((api.changeDrive(*letter) != winapi::CallStatus::Ok)
+                || (api.changeDirectory("\\") != winapi::CallStatus::Ok))
+            return {};
 
-        const UnitInfo &info = unitInfo(unit);
+        DriveReading reading;
         if (DriveTypeName(driveEntry, api) == "CD-ROM")
-            return {Measurement::Outcome::Line, info.cdRomMessage};
-
-        std::uint32_t sectorsPerCluster = 0;
-        std::uint32_t bytesPerSector = 0;
-        std::uint32_t freeClusters = 0;
-        std::uint32_t totalClusters = 0;
+        {
+            reading.kind = DriveReading::Kind::CdRom;
+            return reading;
+        }
         // A failed query is an error, not a drive with no free space.
-        if (api.GetDiskFreeSpaceA("\\", &sectorsPerCluster, &bytesPerSector, &freeClusters, &totalClusters) == 0)
-            return failed();
-        const std::optional<std::uint64_t> freeBytes = freeByteCount(sectorsPerCluster, bytesPerSector, freeClusters);
+        const std::optional<std::uint64_t> freeBytes = api.freeBytesOfCurrentDrive();
         if (!freeBytes)
-            return failed();
-
-        const std::string figure = figureText(unit, *freeBytes, separators);
-        const std::string word = DriveTypeName(driveEntry, api);
-        const std::optional<std::string> directory = api.currentDirectory();
+            return {};
+        reading.word = DriveTypeName(driveEntry, api);
+        std::optional<std::string> directory = api.currentDirectory();
         if (!directory)
-            return failed();
-        return {Measurement::Outcome::Line, "Free on " + word + " " + *directory + " = " + figure + info.suffix};
+            return {};
+        reading.kind = DriveReading::Kind::Measured;
+        reading.directory = std::move(*directory);
+        reading.freeBytes = *freeBytes;
+        return reading;
+    }
+
+    std::string freeSpaceLine(Unit unit, const DriveReading &reading, const Separators &separators)
+    {
+        const UnitInfo &info = unitInfo(unit);
+        if (reading.kind == DriveReading::Kind::CdRom)
+            return info.cdRomMessage;
+        return "Free on " + reading.word + " " + reading.directory + " = "
+                + figureText(unit, reading.freeBytes, separators) + info.suffix;
+    }
+
+    Measurement measureFreeSpace(
+            Unit unit, const std::string &driveEntry, winapi::SystemApi &api, const Separators &separators)
+    {
+        const DriveReading reading = readDrive(driveEntry, api);
+        switch (reading.kind)
+        {
+        case DriveReading::Kind::Failed:
+            break;
+        case DriveReading::Kind::CdRom:
+        case DriveReading::Kind::Measured:
+            return {Measurement::Outcome::Line, freeSpaceLine(unit, reading, separators)};
+        }
+        return {Measurement::Outcome::Failed, {}};
     }
 }

@@ -1,60 +1,219 @@
 #include "measure/free_space_ticks.h"
 
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <utility>
+
 #include "measure/free_space.h"
+#include "measure/measuring_timers.h"
+#include "measure/units.h"
 #include "toolkit/toolkit.h"
 
 namespace vantrel::measure
 {
-    FreeSpaceTicks::FreeSpaceTicks(Context context)
-        : Timer1 {context.toolkit.timers(), [this] { Timer1_Timer(); }}
-        , Timer2 {context.toolkit.timers(), [this] { Timer2_Timer(); }}
-        , Timer3 {context.toolkit.timers(), [this] { Timer3_Timer(); }}
-        , m_context {std::move(context)}
+    // What the ticks share with the user-interface thread. The ticks' handlers hold it, so a
+    // tick given up as stuck that returns at last, even after the window has gone, finds it.
+    class FreeSpaceTicks::Measuring final : public std::enable_shared_from_this<Measuring>
+    {
+    public:
+        Measuring(toolkit::Toolkit &toolkit, winapi::SystemApi &system, Separators separators);
+
+        // Where the measuring timers tick.
+        void Timer1_Timer();
+        void Timer2_Timer();
+        void Timer3_Timer();
+        // From any thread: the tick under way was given up, or a tick could not run.
+        void tickStuck();
+
+        // On the user-interface thread.
+        void attach(FreeSpaceTicks *owner);
+        void detach();
+        void chooseDrive(const std::string &driveEntry);
+        void errorAnswered();
+
+    private:
+        void tick(Unit unit);
+        // With the mutex held: the error path, unless its box is open or about to be.
+        void fail();
+        void post(std::function<void(FreeSpaceTicks &owner)> call);
+
+        toolkit::Toolkit &m_toolkit;
+        // A system layer outlives every measuring thread (see SystemApi).
+        winapi::SystemApi &m_system;
+        const Separators m_separators;
+        FreeSpaceTicks *m_owner = nullptr;   // the user-interface thread's only
+
+        std::mutex m_mutex;
+        bool m_attached = false;   // results may be handed over only while the owner is there
+        std::shared_ptr<const std::string> m_driveEntry = std::make_shared<const std::string>();
+        bool m_failing = false;   // the error path is under way: the ticks measure nothing
+        std::uint64_t m_ticksStarted = 0;
+        std::uint64_t m_givenUpThrough = 0;   // ticks up to this one were given up as stuck
+        // The last reading and unit with the line they gave, so an unchanged reading
+        // builds and hands over nothing.
+        std::optional<DriveReading> m_lastReading;
+        Unit m_lastUnit = Unit::MegaBytes;
+        std::string m_lastLine;
+    };
+
+    FreeSpaceTicks::Measuring::Measuring(toolkit::Toolkit &toolkit, winapi::SystemApi &system, Separators separators)
+        : m_toolkit {toolkit}
+        , m_system {system}
+        , m_separators {std::move(separators)}
     { }
 
-    void FreeSpaceTicks::Timer1_Timer()
+    void FreeSpaceTicks::Measuring::Timer1_Timer()
     {
         tick(Unit::Bytes);
     }
 
-    void FreeSpaceTicks::Timer2_Timer()
+    void FreeSpaceTicks::Measuring::Timer2_Timer()
     {
         tick(Unit::KiloBytes);
     }
 
-    void FreeSpaceTicks::Timer3_Timer()
+    void FreeSpaceTicks::Measuring::Timer3_Timer()
     {
         tick(Unit::MegaBytes);
     }
 
-    void FreeSpaceTicks::tick(Unit unit)
+    void FreeSpaceTicks::Measuring::tick(Unit unit)
     {
-        // The timer goes on while the error box is open; a tick meanwhile waits for the box.
-        if (m_errorBoxOpen)
-            return;
-        const Measurement result =
-                measureFreeSpace(unit, m_context.drive1.text(), m_context.system, m_context.separators);
-        switch (result.outcome)
+        std::shared_ptr<const std::string> driveEntry;
+        std::uint64_t ticket = 0;
         {
-        case Measurement::Outcome::Line:
-            m_context.writeLine(result.line);
-            break;
-        case Measurement::Outcome::Pending:
-            break;
-        case Measurement::Outcome::Failed:
-            errorPath();
+            const std::lock_guard lock(m_mutex);
+            // The timer goes on while the error box is open; its ticks meanwhile are skipped.
+            if (!m_attached || m_failing)
+                return;
+            driveEntry = m_driveEntry;
+            ticket = ++m_ticksStarted;
+        }
+
+        // The drive calls, which may block, run without the lock.
+        const DriveReading reading = readDrive(*driveEntry, m_system);
+
+        const std::lock_guard lock(m_mutex);
+        // A tick given up as stuck had its error path already.
+        if (!m_attached || (ticket <= m_givenUpThrough))
+            return;
+        switch (reading.kind)
+        {
+        case DriveReading::Kind::Failed:
+            fail();
+            return;
+        case DriveReading::Kind::CdRom:
+        case DriveReading::Kind::Measured:
             break;
         }
+        if (m_lastReading && (*m_lastReading == reading) && (m_lastUnit == unit))
+            return;
+        m_lastReading = reading;
+        m_lastUnit = unit;
+        std::string line = freeSpaceLine(unit, reading, m_separators);
+        if (line == m_lastLine)
+            return;
+        m_lastLine = line;
+        post([line = std::move(line)](FreeSpaceTicks &owner) { owner.showLine(line); });
+    }
+
+    void FreeSpaceTicks::Measuring::tickStuck()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_attached)
+            return;
+        m_givenUpThrough = m_ticksStarted;
+        fail();
+    }
+
+    void FreeSpaceTicks::Measuring::fail()
+    {
+        if (m_failing)
+            return;
+        m_failing = true;
+        post([](FreeSpaceTicks &owner) { owner.errorPath(); });
+    }
+
+    // The owner is looked up on the user-interface thread, when the call runs: it may have
+    // gone by then.
+    void FreeSpaceTicks::Measuring::post(std::function<void(FreeSpaceTicks &owner)> call)
+    {
+        m_toolkit.postFromAnyThread([self = shared_from_this(), call = std::move(call)] {
+            if (self->m_owner != nullptr)
+                call(*self->m_owner);
+        });
+    }
+
+    void FreeSpaceTicks::Measuring::attach(FreeSpaceTicks *owner)
+    {
+        m_owner = owner;
+        const std::lock_guard lock(m_mutex);
+        m_attached = true;
+    }
+
+    void FreeSpaceTicks::Measuring::detach()
+    {
+        m_owner = nullptr;
+        const std::lock_guard lock(m_mutex);
+        m_attached = false;
+    }
+
+    void FreeSpaceTicks::Measuring::chooseDrive(const std::string &driveEntry)
+    {
+        auto entry = std::make_shared<const std::string>(driveEntry);
+        const std::lock_guard lock(m_mutex);
+        m_driveEntry = std::move(entry);
+    }
+
+    void FreeSpaceTicks::Measuring::errorAnswered()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_failing = false;
+    }
+
+    FreeSpaceTicks::FreeSpaceTicks(Context context)
+        : FreeSpaceTicks(context, std::make_shared<Measuring>(context.toolkit, context.system, context.separators))
+    { }
+
+    FreeSpaceTicks::FreeSpaceTicks(Context context, const std::shared_ptr<Measuring> &measuring)
+        : Timer1 {context.timers, [measuring] { measuring->Timer1_Timer(); }}
+        , Timer2 {context.timers, [measuring] { measuring->Timer2_Timer(); }}
+        , Timer3 {context.timers, [measuring] { measuring->Timer3_Timer(); }}
+        , m_context {std::move(context)}
+        , m_measuring {measuring}
+    {
+        m_measuring->attach(this);
+        m_context.timers.setStuckHandler([measuring] { measuring->tickStuck(); });
+    }
+
+    // A tick under way may still end; it finds itself detached and hands nothing over.
+    FreeSpaceTicks::~FreeSpaceTicks()
+    {
+        m_context.timers.setStuckHandler({});
+        m_measuring->detach();
+    }
+
+    void FreeSpaceTicks::chooseDrive(const std::string &driveEntry)
+    {
+        m_measuring->chooseDrive(driveEntry);
+    }
+
+    void FreeSpaceTicks::showLine(const std::string &line)
+    {
+        m_context.writeLine(line);
     }
 
     void FreeSpaceTicks::errorPath()
     {
         m_context.toolkit.beep();
-        m_errorBoxOpen = true;
         const int answer = m_context.toolkit.messageBox(
                 "Make sure the disk in the drive.", toolkit::MB_ICONSTOP | toolkit::MB_RETRYCANCEL, "Error");
-        m_errorBoxOpen = false;
         if (answer == toolkit::IDCANCEL)
+        {
             m_context.endProgram();
+            return;
+        }
+        m_measuring->errorAnswered();
     }
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "measure/number_format.h"
-#include "measure/units.h"
-#include "toolkit/controls.h"
 #include "toolkit/timer.h"
 
 namespace vantrel::toolkit
@@ -20,37 +19,51 @@ namespace vantrel::winapi
 
 namespace vantrel::measure
 {
-    // The three measuring timers, one per unit: each tick measures the drive selected in the
-    // drive list and writes the free-space line. A tick that fails takes the error path: a
-    // beep and the "Make sure the disk in the drive." box, whose Retry measures again at the
-    // next tick and whose Cancel ends the program.
+    class MeasuringTimers;
+
+    // The three measuring timers, one per unit: each tick measures the drive chosen in the
+    // drive list and, when the line comes out different from the last one, hands it to the
+    // user-interface thread, which writes it. The timers tick where the measuring timers run
+    // them (in the program on a thread of their own), so what the ticks share with the
+    // user-interface thread is locked, and a tick that outlives its timers keeps what it uses.
+    // A tick that fails or hangs takes the error path on the user-interface thread: a beep and
+    // the "Make sure the disk in the drive." box, whose Retry measures again at the next tick
+    // and whose Cancel ends the program. While the box is open the ticks measure nothing.
     class FreeSpaceTicks final
     {
     public:
         struct Context
         {
             toolkit::Toolkit &toolkit;
+            MeasuringTimers &timers;
             winapi::SystemApi &system;
             Separators separators;
-            const toolkit::ComboBox &drive1;
             std::function<void(const std::string &line)> writeLine;
             std::function<void()> endProgram;
         };
 
         explicit FreeSpaceTicks(Context context);
+        ~FreeSpaceTicks();
+        FreeSpaceTicks(const FreeSpaceTicks &) = delete;
+        FreeSpaceTicks &operator=(const FreeSpaceTicks &) = delete;
+        FreeSpaceTicks(FreeSpaceTicks &&) = delete;
+        FreeSpaceTicks &operator=(FreeSpaceTicks &&) = delete;
+
+        // The drive list's selected entry, measured from the next tick on.
+        void chooseDrive(const std::string &driveEntry);
 
         toolkit::Timer Timer1;
         toolkit::Timer Timer2;
         toolkit::Timer Timer3;
 
     private:
-        void Timer1_Timer();
-        void Timer2_Timer();
-        void Timer3_Timer();
-        void tick(Unit unit);
+        class Measuring;
+
+        FreeSpaceTicks(Context context, const std::shared_ptr<Measuring> &measuring);
+        void showLine(const std::string &line);
         void errorPath();
 
         Context m_context;
-        bool m_errorBoxOpen = false;
+        std::shared_ptr<Measuring> m_measuring;
     };
 }

@@ -6,7 +6,9 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include "linux/quiet_thread.h"
 #include "linux/system_linux.h"
+#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "qt/session.h"
@@ -41,9 +43,10 @@ namespace vantrel::qt
         QGuiApplication::setQuitOnLastWindowClosed(false);
         QtToolkit toolkit;
         QtUserApi user(toolkit);
-        linuxapi::LinuxSystem system;
+        linuxapi::LinuxSystem &system = linuxapi::processSystem();
+        measure::MeasuringThread measuring({.startThread = linuxapi::startQuietThread});
         // The user's number settings: LC_ALL, then LC_NUMERIC, then LANG.
-        shell::Program program({toolkit, system, user, numberSeparators(QLocale::system())});
+        shell::Program program({toolkit, system, user, numberSeparators(QLocale::system()), measuring});
         // As the tray menu's "Control Panel" does.
         instance.onShowSetup = [&program] { program.showSetup(); };
         watchTerminationSignals([&program] { program.end(); });

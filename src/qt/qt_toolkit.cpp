@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPalette>
 #include <QScreen>
 
@@ -121,6 +122,13 @@ namespace vantrel::qt
         auto *carrier = new QObject;
         QObject::connect(carrier, &QObject::destroyed, [call = std::move(call)] { call(); });
         carrier->deleteLater();
+    }
+
+    // A queued call on the application object: Qt's event queue is safe to post to from any
+    // thread, and the call runs on the thread that owns the object, the user-interface thread.
+    void QtToolkit::postFromAnyThread(std::function<void()> call)
+    {
+        QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
     }
 
     void QtToolkit::quit(int status)

@@ -38,6 +38,7 @@ namespace vantrel::qt
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
         void deferToEventLoop(std::function<void()> call) override;
+        void postFromAnyThread(std::function<void()> call) override;
         void quit(int status) override;
 
         // Handles of windows and of the windows that receive callback messages.

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "winapi/drive_letter.h"
@@ -9,11 +10,13 @@
 
 namespace vantrel::setup
 {
-    DriveList::DriveList(toolkit::ComboBox &drive1, winapi::SystemApi &system)
+    DriveList::DriveList(toolkit::ComboBox &drive1, winapi::SystemApi &system, std::function<void()> chosen)
         : Drive1 {drive1}
         , m_system {system}
+        , m_chosen {std::move(chosen)}
     {
         Drive1.onDropDown = [this] { refresh(); };
+        Drive1.onClick = [this] { m_chosen(); };
     }
 
     void DriveList::fill()
@@ -36,5 +39,6 @@ namespace vantrel::setup
                 selected = static_cast<int>(i);
         }
         Drive1.setItems(std::move(entries), selected);
+        m_chosen();
     }
 }

@@ -16,8 +16,8 @@ namespace vantrel::setup
     Main::Main(Context context)
         : Slider1 {0, PaletteSize - 1, 1, 5}
         , m_context {std::move(context)}
-        , m_drives {Drive1, m_context.system}
-        , m_ticks {{m_context.toolkit, m_context.system, m_context.separators, Drive1,
+        , m_drives {Drive1, m_context.system, [this] { m_ticks.chooseDrive(Drive1.text()); }}
+        , m_ticks {{m_context.toolkit, m_context.measuring, m_context.system, m_context.separators,
                   [this](const std::string &line) { showFreeSpaceLine(line); }, [this] { m_context.commands.end(); }}}
         , m_units {m_context.toolkit.timers(), Combo1, m_ticks.Timer1, m_ticks.Timer2, m_ticks.Timer3}
     {

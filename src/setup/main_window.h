@@ -24,6 +24,11 @@ namespace vantrel::winapi
     class SystemApi;
 }
 
+namespace vantrel::measure
+{
+    class MeasuringTimers;
+}
+
 namespace vantrel::shell
 {
     class WindowCommands;
@@ -42,6 +47,8 @@ namespace vantrel::setup
             winapi::SystemApi &system;
             measure::Separators separators;
             shell::WindowCommands &commands;
+            // Where the measuring timers tick.
+            measure::MeasuringTimers &measuring;
         };
 
         explicit Main(Context context);

@@ -11,8 +11,8 @@ namespace vantrel::shell
 {
     Program::Program(Platform platform)
         : m_platform {std::move(platform)}
-        , m_main {std::make_unique<setup::Main>(
-                  setup::Main::Context {m_platform.toolkit, m_platform.system, m_platform.separators, *this})}
+        , m_main {std::make_unique<setup::Main>(setup::Main::Context {
+                  m_platform.toolkit, m_platform.system, m_platform.separators, *this, m_platform.measuring})}
         , m_tray {std::make_unique<Tray>(m_platform.toolkit, m_platform.user, *m_main, *this)}
         , m_show1 {m_platform.toolkit,
                   [this] {

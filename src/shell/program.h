@@ -23,6 +23,11 @@ namespace vantrel::setup
     class Main;
 }
 
+namespace vantrel::measure
+{
+    class MeasuringTimers;
+}
+
 namespace vantrel::readout
 {
     class RightClick;
@@ -39,13 +44,14 @@ namespace vantrel::shell
     class Tray;
 
     // What the program runs on: a window toolkit, the system calls, the calls on the
-    // toolkit's windows, and the user's number separators.
+    // toolkit's windows, the user's number separators, and where the measuring timers tick.
     struct Platform
     {
         toolkit::Toolkit &toolkit;
         winapi::SystemApi &system;
         winapi::UserApi &user;
         measure::Separators separators;
+        measure::MeasuringTimers &measuring;
     };
 
     // The running program: its five windows, each existing at most once, and the commands

@@ -49,6 +49,11 @@ namespace vantrel::toolkit
             m_onTick();
     }
 
+    const std::function<void()> &Timer::handler() const
+    {
+        return m_onTick;
+    }
+
     void Timer::restart()
     {
         if (ticking())

@@ -43,6 +43,9 @@ namespace vantrel::toolkit
 
         // For the service: one tick is due.
         void tick();
+        // For a service that runs the ticks away from the timer: what a tick runs. A copy of it
+        // stays valid after the timer is gone, as far as what it captures does.
+        const std::function<void()> &handler() const;
 
     private:
         void restart();

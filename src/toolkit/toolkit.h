@@ -55,6 +55,10 @@ namespace vantrel::toolkit
         // Runs the call once control is back in the event loop, after the current event and
         // any nested loop it runs (so it may destroy what that event's handlers use).
         virtual void deferToEventLoop(std::function<void()> call) = 0;
+        // Runs the call on the user-interface thread, soon, from its event loop (also from a
+        // nested one, such as an open message box's). The one call that may be made from any
+        // thread: work done elsewhere hands its results to the windows this way.
+        virtual void postFromAnyThread(std::function<void()> call) = 0;
         // Ends the event loop with this exit status.
         virtual void quit(int status) = 0;
     };

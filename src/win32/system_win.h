@@ -29,7 +29,7 @@ namespace vantrel::win32
     // The system layer of Windows: each call goes straight to the Windows call of the same
     // name, or to the run-time's drive and directory calls. Creating it turns off the
     // system's "insert a disk" dialog for the process (SetErrorMode), so that a drive with no
-    // disk fails its call instead. The calls are synchronous: none answers Pending.
+    // disk fails its call instead.
     class WindowsSystem final : public winapi::SystemApi
     {
     public:

@@ -10,18 +10,25 @@
 
 namespace vantrel::winapi
 {
-    // How a drive operation ended. Pending: the drive has not answered within the short
-    // bound the caller may wait; the operation goes on in the background.
+    // How a drive operation ended.
     enum class CallStatus
     {
         Ok,
-        Failed,
-        Pending
+        Failed
     };
 
     // The system calls of the program that need no window toolkit: the drive, free-space,
     // version and metrics calls in their Windows forms, and the run-time services for the
     // current drive and directory and the drive list. Strings are 8-bit ("ANSI"; UTF-8 on Linux).
+    //
+    // The measuring calls (changeDrive, changeDirectory, GetDriveTypeA, freeBytesOfCurrentDrive,
+    // currentDirectory) come from the measuring thread while the user-interface thread may make
+    // the others, and a drive call may block for as long as the drive does not answer: such a
+    // call is given up, not waited for, and the next measurement comes from a fresh thread. So
+    // a layer locks what the threads share but never across a drive call; a call that returns
+    // after a later change of drive on another thread must leave the later one's current drive
+    // and directory as they are; and the layer must live until the process ends, since a
+    // given-up call may return at any time.
     class SystemApi
     {
     public:
@@ -37,6 +44,11 @@ namespace vantrel::winapi
         virtual std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) = 0;
+        // The free bytes of the current drive's root that the user may take, as one 64-bit
+        // count; nothing when the drive cannot be asked or the count does not fit 64 bits. By
+        // default the product of GetDiskFreeSpaceA's figures for "\"; a layer that knows the
+        // count itself (Linux: fstatvfs on the watched drive's descriptor) answers exactly.
+        virtual std::optional<std::uint64_t> freeBytesOfCurrentDrive();
         // Drive-type code (DRIVE_*) of a drive given as its letter and colon.
         virtual std::uint32_t GetDriveTypeA(const char *rootPathName) = 0;
         // Fills the record whose size field the caller set to 148; nonzero on success.

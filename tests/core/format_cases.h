@@ -18,7 +18,7 @@ namespace vantrel::test
         const char *german;
     };
 
-    inline constexpr std::array<FormatCase, 30> FormatCases {{
+    inline constexpr std::array<FormatCase, 33> FormatCases {{
             {"102400000 B", 102400000, measure::Unit::Bytes, "102,400,000 ", "102.400.000 "},
             {"102400000 KB", 102400000, measure::Unit::KiloBytes, "100,000 ", "100.000 "},
             {"102400000 MB", 102400000, measure::Unit::MegaBytes, "97.66", "97,66"},
@@ -47,6 +47,9 @@ namespace vantrel::test
             {"past 2 GiB KB", 2147483648, measure::Unit::KiloBytes, "2,097,152 ", "2.097.152 "},
             {"past 2 GiB MB", 2147483648, measure::Unit::MegaBytes, "2,048.", "2.048,"},
             {"100 GiB MB", 107374182400, measure::Unit::MegaBytes, "102,400.", "102.400,"},
+            {"64 TiB and 28 KiB B", 70368744206336, measure::Unit::Bytes, "70,368,744,206,336 ", "70.368.744.206.336 "},
+            {"64 TiB and 28 KiB KB", 70368744206336, measure::Unit::KiloBytes, "68,719,476,764 ", "68.719.476.764 "},
+            {"64 TiB and 28 KiB MB", 70368744206336, measure::Unit::MegaBytes, "67,108,864.03", "67.108.864,03"},
             {"16 EiB less one MB", 18446744073709551615ULL, measure::Unit::MegaBytes, "17,592,186,044,416.",
                     "17.592.186.044.416,"},
             {"16 EiB less one B", 18446744073709551615ULL, measure::Unit::Bytes, "18,446,744,073,709,551,615 ",

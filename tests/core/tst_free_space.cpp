@@ -120,7 +120,7 @@ namespace
     class Failures : public testing::TestWithParam<FailureCase>
     { };
 
-    TEST_P(Failures, TakeTheErrorPathOrWait)
+    TEST_P(Failures, TakeTheErrorPath)
     {
         const FailureCase &row = GetParam();
         test::FakeSystem system;
@@ -137,7 +137,6 @@ namespace
     using Outcome = measure::Measurement::Outcome;
     INSTANTIATE_TEST_SUITE_P(Cases, Failures,
             testing::Values(FailureCase {"drive_not_ready", winapi::CallStatus::Failed, false, "a:", Outcome::Failed},
-                    FailureCase {"drive_not_answering_yet", winapi::CallStatus::Pending, false, "a:", Outcome::Pending},
                     FailureCase {"failed_free_space_query", winapi::CallStatus::Ok, true, "a:", Outcome::Failed},
                     FailureCase {"no_drive_selected", winapi::CallStatus::Ok, false, "", Outcome::Failed},
                     FailureCase {"letter_without_a_drive", winapi::CallStatus::Ok, false, "q:", Outcome::Failed}),

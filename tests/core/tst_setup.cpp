@@ -251,6 +251,63 @@ namespace
         EXPECT_EQ(running.toolkit.messageBoxes.size(), 2U);
     }
 
+    // Ticks that find the drive as it was build no line and wake nobody: only a changed line
+    // is handed to the user-interface thread.
+    TEST_F(Setup, OnlyAChangedLineIsHandedOver)
+    {
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(caption(), MegabytesLine);
+        const int posts = running.toolkit.posts();
+        running.advance(2000);
+        EXPECT_EQ(running.toolkit.posts(), posts);
+        EXPECT_EQ(running.system.calls.getDiskFreeSpace, 201);
+
+        running.system.drive('c').freeClusters = 100;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        EXPECT_EQ(running.toolkit.posts(), posts + 1);
+        // The same figure in another unit is another line.
+        main().selectUnit(measure::Unit::KiloBytes);
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 400  KB");
+        EXPECT_EQ(running.toolkit.posts(), posts + 2);
+    }
+
+    // A tick that hangs is given up: one error box, whose Retry measures again; the answer the
+    // hung call gives at last is dropped, since its error path has run.
+    TEST_F(Setup, HungTickTakesTheErrorPathOnce)
+    {
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(caption(), MegabytesLine);
+
+        running.system.whileAsked = [&] {
+            running.system.whileAsked = nullptr;
+            running.measuring.reportStuck();
+            running.system.drive('c').freeClusters = 100;
+        };
+        running.toolkit.onMessageBox = [&](const test::FakeToolkit::MessageBoxCall &) {
+            // Reported again while the box is open: no second box.
+            running.measuring.reportStuck();
+            EXPECT_EQ(caption(), MegabytesLine);
+        };
+        running.advance(10);
+        ASSERT_EQ(running.toolkit.messageBoxes.size(), 1U);
+        EXPECT_EQ(running.toolkit.beeps, 1);
+        EXPECT_EQ(running.toolkit.messageBoxes.front().text, "Make sure the disk in the drive.");
+
+        // Retry: the next tick measures afresh.
+        running.toolkit.onMessageBox = nullptr;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        EXPECT_EQ(running.toolkit.messageBoxes.size(), 1U);
+        // Hung again after the Retry: the box opens again.
+        running.measuring.reportStuck();
+        running.advance(10);
+        EXPECT_EQ(running.toolkit.messageBoxes.size(), 2U);
+    }
+
     TEST_F(Setup, CancelEndsTheProgram)
     {
         running.system.drive('c').queryFails = true;

@@ -10,6 +10,7 @@
 #include "readout/show1.h"
 #include "setup/main_window.h"
 #include "shell/program.h"
+#include "support/fake_measuring.h"
 #include "support/fake_system.h"
 #include "support/fake_toolkit.h"
 #include "support/fake_user.h"
@@ -47,7 +48,8 @@ namespace
         test::FakeToolkit toolkit;
         toolkit.windowText = row.systemText;
         test::FakeUser user {toolkit};
-        shell::Program program({toolkit, system, user, measure::Separators {}});
+        test::FakeMeasuring measuring {toolkit.clock};
+        shell::Program program({toolkit, system, user, measure::Separators {}, measuring});
         program.start();
 
         EXPECT_EQ(program.main().Label4.textColour(), row.start);

@@ -58,14 +58,14 @@ namespace
     {
         const test::FormatCase &row = GetParam();
         // The drive reports the count in 512-byte sectors where it can, else in single bytes;
-        // counts that fit neither way cannot come from GetDiskFreeSpaceA.
+        // a count that fits neither way comes as the 64-bit count alone.
         const bool sectors = (row.freeBytes % 512 == 0) && (row.freeBytes / 512 <= 0xFFFFFFFFULL);
-        if (!sectors && (row.freeBytes > 0xFFFFFFFFULL))
-            GTEST_SKIP() << "no cluster split of this count";
         test::FakeDrive drive;
         drive.sectorsPerCluster = 1;
         drive.bytesPerSector = sectors ? 512 : 1;
         drive.freeClusters = static_cast<std::uint32_t>(sectors ? row.freeBytes / 512 : row.freeBytes);
+        if (!sectors && (row.freeBytes > 0xFFFFFFFFULL))
+            drive.freeBytes = row.freeBytes;
         const measure::Unit unit = row.unit;
         for (const auto &[separators, expected] : {std::pair {English, row.english}, std::pair {German, row.german}})
         {

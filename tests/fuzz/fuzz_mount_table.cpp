@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string_view text(reinterpret_cast<const char *>(data), size);
 
     const std::vector<MountEntry> table = parseMountInfo(text);
-    const std::vector<MountEntry> drives = driveMounts(table);
+    const std::vector<MountEntry> drives = visibleDriveMounts(table);
     check(!drives.empty() && (drives.front().mountPoint == "/"));
 
     DriveLetters letters([](const MountEntry &entry) { return entry.source.size() % 2 == 0; });

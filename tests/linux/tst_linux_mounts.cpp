@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "linux/drive_calls.h"
 #include "linux/mount_table.h"
 #include "linux/system_linux.h"
 #include "measure/free_space.h"
@@ -25,6 +26,8 @@ using namespace vantrel::linuxapi;
 using namespace vantrel::winapi;
 using vantrel::measure::Measurement;
 using vantrel::measure::Unit;
+
+Q_DECLARE_METATYPE(vantrel::measure::Unit)
 
 namespace
 {
@@ -63,6 +66,8 @@ namespace
     }
 
     QString g_noNamespace;
+
+    constexpr int GenerousMs = 10000;
 
     QString text(const std::string &value)
     {
@@ -126,7 +131,7 @@ private slots:
     {
         QTest::addColumn<bool>("lazily");
         QTest::newRow("lazily, while it is the current directory") << true;
-        QTest::newRow("its folder left behind") << false;
+        QTest::newRow("its folder left behind, after another drive was measured") << false;
     }
 
     void unmountedWhileWatched()
@@ -136,28 +141,35 @@ private slots:
         const std::string place = mountRamDisk("stick", "size=1m");
         const std::string entry = entryOf(system, place);
         const char letter = entry.front();
-        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
-                Measurement::Outcome::Line);
-        const VisitRequest request {place, mountIdAt(place)};
-        QVERIFY(request.mountId != 0);
+        const std::uint64_t mountId = mountIdAt(place);
+        QVERIFY(mountId != 0);
+        QCOMPARE(measure(system, entry), Measurement::Outcome::Line);
 
+        // The watched drive is the current directory and held open: only a lazy unmount
+        // takes it away. Once another drive is measured, nothing holds it.
         if (!lazily)
-            QVERIFY(QDir::setCurrent("/"));
+            QCOMPARE(measure(system, "c: [/]"), Measurement::Outcome::Line);
         QCOMPARE(::umount2(place.c_str(), lazily ? MNT_DETACH : 0), 0);
         m_mounted.pop_back();
         QVERIFY(QFile::exists(QString::fromStdString(place)));
 
-        QCOMPARE(vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome,
-                Measurement::Outcome::Failed);
-        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_NO_ROOT_DIR);
+        // The kernel tells of the change; from then on every tick fails.
+        QTRY_COMPARE_WITH_TIMEOUT(measure(system, entry), Measurement::Outcome::Failed, GenerousMs);
+        QCOMPARE(measure(system, entry), Measurement::Outcome::Failed);
+        // The drive list reads the table: the drive is gone from it, unless it is the chosen one.
         QCOMPARE(entryOf(system, place, 0), std::string {});
         QCOMPARE(entryOf(system, place, letter), entry);
-        // Where the mount table is not read in time, the visit itself finds the parent filesystem.
-        QVERIFY(!visitMountPoint(request).mounted);
+        QCOMPARE(system.GetDriveTypeA(entry.substr(0, 2).c_str()), DRIVE_NO_ROOT_DIR);
+        // Where the mount table is not read in time, the place itself shows the parent filesystem.
+        SystemDriveCalls calls;
+        const int descriptor = calls.openPlace(place);
+        QVERIFY(descriptor >= 0);
+        QVERIFY(calls.mountIdOf(descriptor) != mountId);
+        calls.closePlace(descriptor);
 
         mountRamDisk("stick", "size=2m");
-        const Measurement again = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
-        QCOMPARE(text(again.line), text("Free on RAM Disk " + place + " = 2. MB"));
+        QTRY_COMPARE_WITH_TIMEOUT(text(vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {}).line),
+                text("Free on RAM Disk " + place + " = 2. MB"), GenerousMs);
         QCOMPARE(entryOf(system, place, 0), entry);
     }
 
@@ -198,6 +210,28 @@ private slots:
         QCOMPARE(encoded(QDir::currentPath()), place);
     }
 
+    // Beyond 16 TiB free, GetDiskFreeSpaceA's 32-bit clusters no longer hold every byte; the
+    // line is written from the exact count.
+    void largeDrive_data()
+    {
+        QTest::addColumn<Unit>("unit");
+        QTest::addColumn<QString>("figure");
+        QTest::newRow("bytes") << Unit::Bytes << "70,368,744,206,336  B";
+        QTest::newRow("kilobytes") << Unit::KiloBytes << "68,719,476,764  KB";
+        QTest::newRow("megabytes") << Unit::MegaBytes << "67,108,864.03 MB";
+    }
+
+    void largeDrive()
+    {
+        QFETCH(Unit, unit);
+        QFETCH(QString, figure);
+        LinuxSystem system;
+        // 64 TiB and seven pages, all free.
+        const std::string place = mountRamDisk("large", "size=70368744206336");
+        const Measurement measured = vantrel::measure::measureFreeSpace(unit, entryOf(system, place), system, {});
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + place + " = ") + figure);
+    }
+
     void moreMountsThanLetters()
     {
         LinuxSystem system;
@@ -211,7 +245,80 @@ private slots:
                 Measurement::Outcome::Line);
     }
 
+    // Started inside a mount past z:, the program measures that mount, never another drive;
+    // letters freed later go to the mounts that had none.
+    void startedInAMountPastTheLetters()
+    {
+        std::vector<std::string> places;
+        for (int i = 0; i < 30; ++i)
+            places.push_back(mountRamDisk(QStringLiteral("many/%1").arg(i), "size=64k"));
+        QVERIFY(QDir::setCurrent(QString::fromStdString(places.back())));
+        LinuxSystem system;
+        const char letter = system.currentDrive();
+        const std::string entry = entryOf(system, places.back());
+        QCOMPARE(entry.front(), letter);
+        const Measurement measured = vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {});
+        QCOMPARE(text(measured.line), text("Free on RAM Disk " + places.back() + " = 64  KB"));
+        QCOMPARE(entryOf(system, places[22]), std::string {});
+
+        for (int i = 0; i < 5; ++i)
+        {
+            QCOMPARE(::umount2(places[static_cast<std::size_t>(i)].c_str(), 0), 0);
+            std::erase(m_mounted, places[static_cast<std::size_t>(i)]);
+        }
+        QCOMPARE(system.driveList(letter).size(), std::size_t {24});
+        QVERIFY(!entryOf(system, places[22]).empty());
+        QCOMPARE(entryOf(system, places.back()), entry);
+    }
+
+    // Another mount of the watched filesystem at a shorter place, made before or after the
+    // start, changes neither the drive nor its line.
+    void otherMountOfTheWatchedFilesystem_data()
+    {
+        QTest::addColumn<bool>("beforeStart");
+        QTest::newRow("bound before the start") << true;
+        QTest::newRow("bound after the start") << false;
+    }
+
+    void otherMountOfTheWatchedFilesystem()
+    {
+        QFETCH(bool, beforeStart);
+        const std::string place = mountRamDisk("watched/at/a/long/place", "size=1m");
+        const std::string shorter = encoded(m_base.path() + "/w");
+        QVERIFY(QDir().mkpath(QString::fromStdString(shorter)));
+        const auto bind = [&] {
+            QCOMPARE(::mount(place.c_str(), shorter.c_str(), nullptr, MS_BIND, nullptr), 0);
+            m_mounted.push_back(shorter);
+        };
+        if (beforeStart)
+            bind();
+        QVERIFY(QDir::setCurrent(QString::fromStdString(place)));
+        LinuxSystem system;
+        const std::string entry = entryOf(system, place);
+        QVERIFY(!entry.empty());
+        QCOMPARE(system.currentDrive(), entry.front());
+        const QString line = text("Free on RAM Disk " + place + " = 1. MB");
+        QCOMPARE(text(vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {}).line), line);
+        if (!beforeStart)
+            bind();
+
+        for (int tick = 0; tick < 20; ++tick)
+        {
+            const Measurement measured = vantrel::measure::measureFreeSpace(Unit::MegaBytes, entry, system, {});
+            QCOMPARE(measured.outcome, Measurement::Outcome::Line);
+            QCOMPARE(text(measured.line), line);
+            QTest::qWait(10);
+        }
+        QCOMPARE(entryOf(system, place), entry);
+        QCOMPARE(entryOf(system, shorter), std::string {});
+    }
+
 private:
+    static Measurement::Outcome measure(LinuxSystem &system, const std::string &entry)
+    {
+        return vantrel::measure::measureFreeSpace(Unit::KiloBytes, entry, system, {}).outcome;
+    }
+
     // Mounts a tmpfs at the name below the test's folder; its path for the system calls.
     std::string mountRamDisk(const QString &name, const char *options)
     {

@@ -3,9 +3,9 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,108 +28,216 @@ Q_DECLARE_METATYPE(vantrel::winapi::CallStatus)
 
 namespace
 {
-    constexpr int GenerousMs = 10000;
+    constexpr std::chrono::seconds Generous {10};
 
-    // Stands in for the drive calls: answers at once, or blocks the visits of a place until
-    // the test lets them go.
-    struct FakeDrives
+    FreeSpaceFigures pages(std::uint64_t freeFragments = 256)
     {
+        return {4096, freeFragments, 1024};
+    }
+
+    // Stands in for the drive calls: places (paths) hold mounts, a descriptor keeps the mount
+    // it was opened on, entering one makes its place the current directory, and a kind of call
+    // can be held until the test lets it go. Every call is counted.
+    struct FakeCalls final : DriveCalls
+    {
+        struct Counts
+        {
+            int opens = 0;
+            int closes = 0;
+            int mountIds = 0;
+            int enters = 0;
+            int workingDirectories = 0;
+            int figures = 0;
+        };
+
         std::mutex mutex;
         std::condition_variable changed;
-        std::set<std::string> blocked;
-        std::map<std::string, VisitResult> answers;
-        int started = 0;
-        int finished = 0;
+        std::map<std::string, std::uint64_t> places;                       // path: the mount there now
+        std::map<std::uint64_t, std::optional<FreeSpaceFigures>> mounts;   // nothing: fstatvfs fails
+        std::set<std::uint64_t> locked;                                    // mounts whose root cannot be entered
+        std::map<int, std::pair<std::string, std::uint64_t>> open;
+        std::set<std::string> held;   // kinds of call held: "enter", "figures"
+        int waiting = 0;
+        int nextDescriptor = 100;
+        std::string cwd;
+        Counts counts;
 
-        void block(const std::string &place)
+        void hold(const std::string &kind)
         {
             const std::lock_guard lock(mutex);
-            blocked.insert(place);
+            held.insert(kind);
         }
 
-        void release(const std::string &place)
+        void release(const std::string &kind)
         {
             const std::lock_guard lock(mutex);
-            blocked.erase(place);
+            held.erase(kind);
             changed.notify_all();
         }
 
-        int startedCount()
+        bool waitForWaiting(int count)
         {
-            const std::lock_guard lock(mutex);
-            return started;
+            std::unique_lock lock(mutex);
+            return changed.wait_for(lock, Generous, [&] { return waiting == count; });
         }
 
-        int finishedCount()
+        Counts taken()
         {
             const std::lock_guard lock(mutex);
-            return finished;
+            return std::exchange(counts, {});
+        }
+
+        std::string currentDirectory()
+        {
+            const std::lock_guard lock(mutex);
+            return cwd;
+        }
+
+        void waitIfHeld(std::unique_lock<std::mutex> &lock, const std::string &kind)
+        {
+            ++waiting;
+            changed.notify_all();
+            changed.wait(lock, [&] { return held.count(kind) == 0; });
+            --waiting;
+        }
+
+        int openPlace(const std::string &path) override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.opens;
+            const auto place = places.find(path);
+            if (place == places.end())
+                return -1;
+            open[nextDescriptor] = {path, place->second};
+            return nextDescriptor++;
+        }
+
+        void closePlace(int descriptor) override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.closes;
+            open.erase(descriptor);
+        }
+
+        std::uint64_t mountIdOf(int descriptor) override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.mountIds;
+            return open.at(descriptor).second;
+        }
+
+        bool enter(int descriptor) override
+        {
+            std::unique_lock lock(mutex);
+            ++counts.enters;
+            waitIfHeld(lock, "enter");
+            const auto &[path, mount] = open.at(descriptor);
+            if (locked.count(mount) != 0)
+                return false;
+            cwd = path;
+            return true;
+        }
+
+        std::optional<std::string> workingDirectory() override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.workingDirectories;
+            return cwd.empty() ? std::nullopt : std::optional<std::string>(cwd);
+        }
+
+        std::optional<FreeSpaceFigures> figures(int descriptor) override
+        {
+            std::unique_lock lock(mutex);
+            ++counts.figures;
+            waitIfHeld(lock, "figures");
+            return mounts[open.at(descriptor).second];
         }
     };
 
-    VisitResult healthy(std::uint64_t freeFragments = 256)
+    // The mount table of a test: a new text is a change the kernel tells of until it is read.
+    struct FakeTable final : MountSource
     {
-        return {true, true, VisitFigures {4096, freeFragments, 1024}, std::nullopt};
-    }
+        mutable std::mutex mutex;
+        std::optional<std::string> next;
+        int reads = 0;
 
-    VisitFunction visitOf(const std::shared_ptr<FakeDrives> &drives)
-    {
-        return [drives](const VisitRequest &request) {
-            std::unique_lock lock(drives->mutex);
-            ++drives->started;
-            drives->changed.wait(lock, [&] { return drives->blocked.count(request.mountPoint) == 0; });
-            const auto it = drives->answers.find(request.mountPoint);
-            VisitResult result = (it == drives->answers.end()) ? healthy() : it->second;
-            if (result.entered && !result.directory)
-                result.directory = request.mountPoint;
-            ++drives->finished;
-            return result;
-        };
-    }
+        void set(std::string text)
+        {
+            const std::lock_guard lock(mutex);
+            next = std::move(text);
+        }
+
+        std::optional<std::string> readIfChanged() override
+        {
+            const std::lock_guard lock(mutex);
+            if (next)
+                ++reads;
+            return std::exchange(next, std::nullopt);
+        }
+
+        bool changed() const override
+        {
+            const std::lock_guard lock(mutex);
+            return next.has_value();
+        }
+    };
 
     const std::string RootLine = "28 1 8:2 / / rw - ext4 /dev/sda2 rw\n";
     const std::string RamLine = "40 28 0:40 / /media/ram rw - tmpfs tmpfs rw\n";
     const std::string TabLine = "41 28 0:41 / /media/tab\\011here rw - tmpfs tmpfs rw\n";
     const std::string StickLine = "42 28 8:17 / /media/stick rw - vfat /dev/sdb1 rw\n";
+    const std::string DiscLine = "43 28 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n";
 
-    // Timing without visits made ahead, so that each call's visits can be counted.
-    DriveWorker::Timing oneVisitPerCall()
-    {
-        DriveWorker::Timing timing;
-        timing.fresh = std::chrono::milliseconds {0};
-        return timing;
-    }
-
-    // A system on the fake drives with a mount table the test sets.
+    // A system on the fake calls and table.
     struct Rig
     {
-        explicit Rig(DriveWorker::Timing timing = oneVisitPerCall(),
-                std::string table = RootLine + RamLine + TabLine + StickLine)
-            : drives(std::make_shared<FakeDrives>())
-            , nextTable(std::make_shared<std::optional<std::string>>(std::move(table)))
+        explicit Rig(std::chrono::milliseconds tableReadGap = std::chrono::milliseconds {0})
+            : calls(std::make_shared<FakeCalls>())
+            , table(std::make_shared<FakeTable>())
         {
+            calls->places = {{"/", 28}, {"/media/ram", 40}, {"/media/tab\there", 41}, {"/media/stick", 42},
+                    {"/media/cdrom", 43}};
+            for (const std::uint64_t mount : {28, 40, 41, 42, 43})
+                calls->mounts[mount] = pages();
+            calls->cwd = "/";
+            table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
             LinuxSystemSources sources;
-            sources.mountTable = [next = nextTable] { return std::exchange(*next, std::nullopt); };
+            sources.mounts = table;
             sources.removable = [](const MountEntry &entry) { return entry.source.starts_with("/dev/sdb"); };
-            sources.visit = visitOf(drives);
+            sources.calls = calls;
             sources.kernelRelease = [] { return std::string("6.1.0-18-amd64"); };
-            sources.timing = timing;
+            sources.tableReadGap = tableReadGap;
             system = std::make_unique<LinuxSystem>(std::move(sources));
+            // The calls are counted from here, after the start.
+            calls->taken();
         }
 
+        // A measuring tick of the drive, as the drive list names it.
+        Measurement tick(char letter, Unit unit = Unit::MegaBytes)
+        {
+            return vantrel::measure::measureFreeSpace(unit, entries.at(letter), *system, {});
+        }
+
+        // The drive list read, as when it opens.
+        void listDrives(char keepListed = 0)
+        {
+            for (const std::string &entry : system->driveList(keepListed))
+                entries[entry.front()] = entry;
+        }
+
+        // The drive list read, then a tick.
         Measurement measure(char letter, Unit unit = Unit::MegaBytes)
         {
-            for (const std::string &entry : system->driveList(letter))
-            {
-                if (entry.front() == letter)
-                    return vantrel::measure::measureFreeSpace(unit, entry, *system, {});
-            }
-            return vantrel::measure::measureFreeSpace(unit, std::string {letter, ':'}, *system, {});
+            listDrives(letter);
+            if (entries.count(letter) == 0)
+                entries[letter] = std::string {letter, ':'};
+            return tick(letter, unit);
         }
 
-        std::shared_ptr<FakeDrives> drives;
-        std::shared_ptr<std::optional<std::string>> nextTable;
+        std::shared_ptr<FakeCalls> calls;
+        std::shared_ptr<FakeTable> table;
         std::unique_ptr<LinuxSystem> system;
+        std::map<char, std::string> entries;
     };
 
     QString text(const std::string &value)
@@ -338,22 +446,25 @@ private slots:
     {
         Rig rig;
         QCOMPARE(texts(rig.system->driveList(0)),
-                (QStringList {"c: [/]", "d: [/media/ram]", "e: [/media/tab\\011here]", "f: [/media/stick]"}));
+                (QStringList {"c: [/]", "d: [/media/ram]", "e: [/media/tab\\011here]", "f: [/media/stick]",
+                        "g: [/media/cdrom]"}));
         QCOMPARE(rig.system->GetDriveTypeA("c:"), DRIVE_FIXED);
         QCOMPARE(rig.system->GetDriveTypeA("D:"), DRIVE_RAMDISK);
         QCOMPARE(rig.system->GetDriveTypeA("f:"), DRIVE_REMOVABLE);
+        QCOMPARE(rig.system->GetDriveTypeA("g:"), DRIVE_CDROM);
         QCOMPARE(rig.system->GetDriveTypeA("y:"), DRIVE_NO_ROOT_DIR);
-        QCOMPARE(rig.drives->startedCount(), 0);
+        QCOMPARE(rig.calls->taken().opens, 0);
     }
 
     // A whole measuring tick on the layer: the line names the place as the mount table
-    // writes it.
+    // writes it, and the drive's root is the current directory.
     void measuringTick()
     {
         Rig rig;
         const Measurement measured = rig.measure('e');
         QCOMPARE(measured.outcome, Measurement::Outcome::Line);
         QCOMPARE(text(measured.line), QStringLiteral("Free on RAM Disk /media/tab\\011here = 1. MB"));
+        QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
         std::uint32_t sectors = 0;
         std::uint32_t bytes = 0;
         std::uint32_t free = 0;
@@ -366,47 +477,134 @@ private slots:
         QVERIFY(rig.system->GetDiskFreeSpaceA("E:\\", &sectors, &bytes, &free, &total) != 0);
         QCOMPARE(rig.system->GetDiskFreeSpaceA("d:\\", &sectors, &bytes, &free, &total), 0);
         QCOMPARE(rig.system->changeDirectory("\\elsewhere"), CallStatus::Failed);
-        QCOMPARE(rig.drives->startedCount(), 1);
+    }
+
+    // Once the drive is held and entered, a tick asks its free space and nothing else; a
+    // change of the table has the directory's text read again, and a change of drive enters
+    // the new one.
+    void steadyTickMakesOneCall()
+    {
+        Rig rig;
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        FakeCalls::Counts first = rig.calls->taken();
+        QCOMPARE(first.opens, 1);
+        QCOMPARE(first.mountIds, 1);
+        QCOMPARE(first.enters, 1);
+        QCOMPARE(first.workingDirectories, 1);
+        QCOMPARE(first.figures, 1);
+
+        for (int tick = 0; tick < 3; ++tick)
+            QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Line);
+        const FakeCalls::Counts steady = rig.calls->taken();
+        QCOMPARE(steady.figures, 3);
+        QCOMPARE(steady.opens + steady.mountIds + steady.enters + steady.workingDirectories + steady.closes, 0);
+
+        rig.table->set(
+                RootLine + RamLine + TabLine + StickLine + DiscLine + "44 28 0:44 / /media/new rw - tmpfs t rw\n");
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Line);
+        const FakeCalls::Counts changed = rig.calls->taken();
+        QCOMPARE(changed.workingDirectories, 1);
+        QCOMPARE(changed.figures, 1);
+        QCOMPARE(changed.opens + changed.enters, 0);
+
+        QCOMPARE(rig.tick('e').outcome, Measurement::Outcome::Line);
+        const FakeCalls::Counts other = rig.calls->taken();
+        QCOMPARE(other.opens, 1);
+        QCOMPARE(other.enters, 1);
+        QCOMPARE(other.closes, 1);
+        QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
+    }
+
+    // A change the kernel told of but the table not read yet: the place is checked by its
+    // path, and a drive replaced there fails at once.
+    void unreadChangeIsCheckedByPath()
+    {
+        Rig rig(std::chrono::hours {1});
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        rig.calls->taken();
+        rig.table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Line);
+        const FakeCalls::Counts checked = rig.calls->taken();
+        QCOMPARE(checked.opens, 1);
+        QCOMPARE(checked.mountIds, 1);
+        QCOMPARE(checked.closes, 1);
+        QCOMPARE(checked.enters + checked.workingDirectories, 0);
+
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            rig.calls->places["/media/ram"] = 28;
+        }
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
+        QCOMPARE(rig.table->reads, 1);
+    }
+
+    // A CD-ROM is entered but never asked its free space.
+    void cdRomIsNotMeasured()
+    {
+        Rig rig;
+        QCOMPARE(text(rig.measure('g').line), QStringLiteral("There are no space on CD-ROM"));
+        for (int tick = 0; tick < 5; ++tick)
+            QCOMPARE(text(rig.tick('g', Unit::KiloBytes).line), QStringLiteral("There are no free space on CD-ROM"));
+        QCOMPARE(rig.calls->taken().figures, 0);
+        QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/cdrom"));
+    }
+
+    // The figure comes from the exact count, whatever the drive's size.
+    void largeCounts_data()
+    {
+        QTest::addColumn<quint64>("fragmentSize");
+        QTest::addColumn<quint64>("freeFragments");
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("64 TiB and seven pages") << 4096ULL << ((1ULL << 34) + 7) << int(Unit::MegaBytes)
+                                                << "Free on RAM Disk /media/ram = 67,108,864.03 MB";
+        QTest::newRow("largest count") << 1ULL << ~0ULL << int(Unit::Bytes)
+                                       << "Free on RAM Disk /media/ram = 18,446,744,073,709,551,615  B";
+        QTest::newRow("beyond 64 bits") << 4096ULL << (1ULL << 63) << int(Unit::Bytes) << "";
+    }
+
+    void largeCounts()
+    {
+        QFETCH(quint64, fragmentSize);
+        QFETCH(quint64, freeFragments);
+        QFETCH(int, unit);
+        QFETCH(QString, line);
+        Rig rig;
+        rig.calls->mounts[40] = FreeSpaceFigures {fragmentSize, freeFragments, freeFragments};
+        const Measurement measured = rig.measure('d', static_cast<Unit>(unit));
+        QCOMPARE(measured.outcome, line.isEmpty() ? Measurement::Outcome::Failed : Measurement::Outcome::Line);
+        QCOMPARE(text(measured.line), line);
     }
 
     void visitOutcomes_data()
     {
-        QTest::addColumn<bool>("mounted");
-        QTest::addColumn<bool>("entered");
-        QTest::addColumn<bool>("measured");
+        QTest::addColumn<QString>("trouble");
         QTest::addColumn<CallStatus>("change");
-        QTest::addColumn<CallStatus>("directory");
-        QTest::addColumn<bool>("line");
-        QTest::newRow("answers") << true << true << true << CallStatus::Ok << CallStatus::Ok << true;
-        QTest::newRow("folder left behind, another filesystem there")
-                << false << false << false << CallStatus::Failed << CallStatus::Failed << false;
-        QTest::newRow("no search permission")
-                << true << false << false << CallStatus::Ok << CallStatus::Failed << false;
-        QTest::newRow("statvfs fails") << true << true << false << CallStatus::Ok << CallStatus::Ok << false;
+        QTest::newRow("folder gone") << "gone" << CallStatus::Failed;
+        QTest::newRow("folder left behind, another filesystem there") << "other" << CallStatus::Failed;
+        QTest::newRow("no search permission") << "locked" << CallStatus::Failed;
+        QTest::newRow("statvfs fails") << "figures" << CallStatus::Ok;
     }
 
     void visitOutcomes()
     {
-        QFETCH(bool, mounted);
-        QFETCH(bool, entered);
-        QFETCH(bool, measured);
+        QFETCH(QString, trouble);
         Rig rig;
-        VisitResult answer = healthy();
-        answer.mounted = mounted;
-        answer.entered = entered;
-        if (!measured)
-            answer.figures.reset();
-        rig.drives->answers["/media/ram"] = answer;
-
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            if (trouble == "gone")
+                rig.calls->places.erase("/media/ram");
+            if (trouble == "other")
+                rig.calls->places["/media/ram"] = 28;
+            if (trouble == "locked")
+                rig.calls->locked.insert(40);
+            if (trouble == "figures")
+                rig.calls->mounts[40].reset();
+        }
         QTEST(rig.system->changeDrive('d'), "change");
-        QTEST(rig.system->changeDirectory("\\"), "directory");
-        std::uint32_t sectors = 0;
-        std::uint32_t bytes = 0;
-        std::uint32_t free = 0;
-        std::uint32_t total = 0;
-        QFETCH(bool, line);
-        QCOMPARE(rig.system->GetDiskFreeSpaceA("\\", &sectors, &bytes, &free, &total) != 0, line);
-        QCOMPARE(rig.measure('d').outcome, line ? Measurement::Outcome::Line : Measurement::Outcome::Failed);
+        QTEST(rig.system->changeDirectory("\\"), "change");
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Failed);
+        QCOMPARE(text(rig.calls->currentDirectory()), QString((trouble == "figures") ? "/media/ram" : "/"));
     }
 
     void unmountedDrive()
@@ -414,143 +612,87 @@ private slots:
         Rig rig;
         QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
 
-        *rig.nextTable = RootLine + TabLine + StickLine;
-        QCOMPARE(rig.system->changeDrive('d'), CallStatus::Failed);
-        QCOMPARE(rig.drives->startedCount(), 1);
+        rig.table->set(RootLine + TabLine + StickLine);
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
         QCOMPARE(rig.system->GetDriveTypeA("d:"), DRIVE_NO_ROOT_DIR);
         QCOMPARE(texts(rig.system->driveList('d')),
                 (QStringList {"c: [/]", "d: [/media/ram]", "e: [/media/tab\\011here]", "f: [/media/stick]"}));
         QCOMPARE(texts(rig.system->driveList(0)),
                 (QStringList {"c: [/]", "e: [/media/tab\\011here]", "f: [/media/stick]"}));
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Failed);
+        // The descriptor went with the drive, so the unmounted filesystem is not held.
+        QCOMPARE(rig.calls->taken().closes, 1);
 
-        *rig.nextTable = RootLine + TabLine + StickLine + "90 28 0:90 / /media/ram rw - tmpfs tmpfs rw\n";
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            rig.calls->places["/media/ram"] = 90;
+            rig.calls->mounts[90] = pages(512);
+        }
+        rig.table->set(RootLine + TabLine + StickLine + "90 28 0:90 / /media/ram rw - tmpfs tmpfs rw\n");
+        QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
+    }
+
+    // A drive call that hangs holds up its own thread only: the drive list, the drive types
+    // and the measurement of another drive go on meanwhile.
+    void hungCallHoldsUpNoOtherThread()
+    {
+        Rig rig;
         QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        rig.calls->hold("figures");
+        std::thread hung([&rig] { rig.tick('d'); });
+        QVERIFY(rig.calls->waitForWaiting(1));
+
+        QCOMPARE(rig.system->driveList(0).size(), std::size_t {5});
+        QCOMPARE(rig.system->GetDriveTypeA("e:"), DRIVE_RAMDISK);
+        rig.calls->release("figures");
+        hung.join();
+        QCOMPARE(rig.tick('e').outcome, Measurement::Outcome::Line);
     }
 
-    // Pending within the answer wait, failed once the drive has not answered for two
-    // seconds and then at once without new work, measured again when it answers.
-    void hungDrive()
+    // A call given up as stuck that returns after a later measurement of another drive leaves
+    // that drive current: its late enter is undone before the next measurement completes.
+    void lateEnterIsUndone()
     {
         Rig rig;
-        QCOMPARE(rig.system->changeDrive('d'), CallStatus::Ok);
-        rig.drives->block("/media/ram");
+        rig.listDrives();
+        rig.calls->hold("enter");
+        Measurement late;
+        std::thread givenUp([&rig, &late] { late = rig.tick('d'); });
+        QVERIFY(rig.calls->waitForWaiting(1));
 
-        QElapsedTimer clock;
-        clock.start();
-        QCOMPARE(rig.system->changeDrive('d'), CallStatus::Pending);
-        QVERIFY(clock.elapsed() < GenerousMs);
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Pending);
-        QCOMPARE(rig.drives->startedCount(), 2);
+        // The fresh measuring thread: while the stuck enter is under way, it enters itself.
+        std::thread fresh([&rig] { rig.tick('e'); });
+        QVERIFY(rig.calls->waitForWaiting(2));
+        rig.calls->release("enter");
+        fresh.join();
+        givenUp.join();
+        QCOMPARE(late.outcome, Measurement::Outcome::Failed);
 
-        QTRY_COMPARE_WITH_TIMEOUT(rig.system->changeDrive('d'), CallStatus::Failed, GenerousMs);
-        QVERIFY(clock.elapsed() >= 2000);
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Failed);
-        QCOMPARE(rig.drives->startedCount(), 2);
-
-        // Other drives have threads of their own.
-        QCOMPARE(rig.measure('e').outcome, Measurement::Outcome::Line);
-
-        rig.drives->release("/media/ram");
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->finishedCount(), 3, GenerousMs);
-        rig.drives->answers["/media/ram"] = healthy(512);
-        const Measurement measured = rig.measure('d');
-        QCOMPARE(measured.outcome, Measurement::Outcome::Line);
-        QCOMPARE(text(measured.line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
-        QCOMPARE(rig.drives->startedCount(), 4);
+        const Measurement next = rig.tick('e');
+        QCOMPARE(text(next.line), QStringLiteral("Free on RAM Disk /media/tab\\011here = 1. MB"));
+        QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
     }
 
-    // A slow answer is the answer of the next call, without a visit of its own.
-    void slowDrive()
-    {
-        Rig rig;
-        rig.drives->block("/media/ram");
-        rig.drives->answers["/media/ram"] = healthy(512);
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Pending);
-        rig.drives->release("/media/ram");
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->finishedCount(), 1, GenerousMs);
-
-        rig.drives->answers["/media/ram"] = healthy(1024);
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
-        QCOMPARE(rig.drives->startedCount(), 1);
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 4. MB"));
-    }
-
-    // A late answer belongs to the drive it was made for: after another drive was measured,
-    // the drive is visited afresh.
-    void lateAnswerAfterAnotherDrive()
-    {
-        Rig rig;
-        rig.drives->block("/media/ram");
-        QCOMPARE(rig.system->changeDrive('d'), CallStatus::Pending);
-        rig.drives->release("/media/ram");
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->finishedCount(), 1, GenerousMs);
-        QCOMPARE(rig.measure('e').outcome, Measurement::Outcome::Line);
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
-        QCOMPARE(rig.drives->startedCount(), 3);
-    }
-
-    // Steady calls find their visit made ahead: from the second call on, each answers with
-    // the visit started by the call before and starts the next one.
-    void visitsMadeAhead()
-    {
-        DriveWorker::Timing timing;
-        timing.fresh = std::chrono::milliseconds {GenerousMs};
-        Rig rig(timing);
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->finishedCount(), 3, GenerousMs);
-
-        rig.drives->answers["/media/ram"] = healthy(512);
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->finishedCount(), 4, GenerousMs);
-
-        // A visit made ahead that hangs is waited for as any other.
-        rig.drives->block("/media/ram");
-        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
-        QTRY_COMPARE_WITH_TIMEOUT(rig.drives->startedCount(), 5, GenerousMs);
-        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Pending);
-        QTRY_COMPARE_WITH_TIMEOUT(rig.system->changeDrive('d'), CallStatus::Failed, GenerousMs);
-        QCOMPARE(rig.drives->startedCount(), 5);
-        rig.drives->release("/media/ram");
-    }
-
-    void endsWithoutWaitingForAHungVisit()
-    {
-        auto rig = std::make_unique<Rig>();
-        const std::shared_ptr<FakeDrives> drives = rig->drives;
-        drives->block("/media/ram");
-        QCOMPARE(rig->system->changeDrive('d'), CallStatus::Pending);
-        QElapsedTimer clock;
-        clock.start();
-        rig.reset();
-        QVERIFY(clock.elapsed() < GenerousMs);
-        drives->release("/media/ram");
-        QTRY_COMPARE_WITH_TIMEOUT(drives->finishedCount(), 1, GenerousMs);
-    }
-
-    void realVisit()
+    void realCalls()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString place = QDir(dir.path()).canonicalPath();
-        const std::uint64_t mountId = mountIdOf(place);
-
-        const VisitResult result = visitMountPoint({place.toStdString(), mountId});
-        QVERIFY(result.mounted);
-        QVERIFY(result.entered);
+        SystemDriveCalls calls;
+        const int descriptor = calls.openPlace(place.toStdString());
+        QVERIFY(descriptor >= 0);
+        QCOMPARE(calls.mountIdOf(descriptor), mountIdOf(place));
+        QVERIFY(calls.enter(descriptor));
         QCOMPARE(QDir::currentPath(), place);
-        QCOMPARE(text(result.directory.value_or("")), place);
+        QCOMPARE(text(calls.workingDirectory().value_or("")), place);
         struct statvfs status
         { };
         QCOMPARE(::statvfs(QFile::encodeName(place).constData(), &status), 0);
-        QVERIFY(result.figures.has_value());
-        QCOMPARE(result.figures->fragmentSize, std::uint64_t {status.f_frsize});
-        QCOMPARE(result.figures->totalFragments, std::uint64_t {status.f_blocks});
-
-        if (mountId == 0)
-            QSKIP("the kernel does not tell the mount of a file");
-        QVERIFY(!visitMountPoint({place.toStdString(), mountId + 1000}).mounted);
+        const std::optional<FreeSpaceFigures> figures = calls.figures(descriptor);
+        QVERIFY(figures.has_value());
+        QCOMPARE(figures->fragmentSize, std::uint64_t {status.f_frsize});
+        QCOMPARE(figures->totalFragments, std::uint64_t {status.f_blocks});
+        calls.closePlace(descriptor);
+        QCOMPARE(calls.openPlace(dir.filePath("none").toStdString()), -1);
     }
 
     void realTick()
@@ -558,10 +700,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const std::string place = QDir(dir.path()).canonicalPath().toStdString();
-        auto table = std::make_shared<std::optional<std::string>>(
+        auto table = std::make_shared<FakeTable>();
+        table->set(
                 RootLine + std::to_string(mountIdOf(dir.path())) + " 28 8:9 / " + place + " rw - ext4 /dev/sda9 rw\n");
         LinuxSystemSources sources;
-        sources.mountTable = [table] { return std::exchange(*table, std::nullopt); };
+        sources.mounts = table;
         sources.removable = [](const MountEntry &) { return false; };
         LinuxSystem system(std::move(sources));
 
@@ -580,18 +723,24 @@ private slots:
         const QString locked = dir.filePath("locked");
         QVERIFY(QDir().mkdir(locked));
         QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-        const VisitResult result = visitMountPoint({locked.toStdString(), 0});
-        QVERIFY(result.mounted);
-        QVERIFY(!result.entered);
+        SystemDriveCalls calls;
+        const int descriptor = calls.openPlace(locked.toStdString());
+        QVERIFY(descriptor >= 0);
+        QVERIFY(!calls.enter(descriptor));
+        calls.closePlace(descriptor);
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     void startDrive()
     {
         Rig rig;
-        QVERIFY(QDir::setCurrent("/"));
         QCOMPARE(rig.system->currentDrive(), 'c');
         QCOMPARE(text(rig.system->currentDirectory().value_or("")), QStringLiteral("/"));
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            rig.calls->cwd = "/media/stick/photos";
+        }
+        QCOMPARE(rig.system->currentDrive(), 'f');
     }
 
 private:

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +41,14 @@ namespace
         for (const std::string &entry : letters.entries(selected))
             shown << text(entry) + '=' + QString::number(letters.drive(entry.front())->type);
         return shown;
+    }
+
+    QStringList texts(const std::vector<std::string> &values)
+    {
+        QStringList list;
+        for (const std::string &value : values)
+            list << text(value);
+        return list;
     }
 
     std::string tmpfsLine(int id, const std::string &place)
@@ -230,6 +240,7 @@ private slots:
         QCOMPARE(letters.drive('d')->mount.mountId, std::uint64_t {50});
     }
 
+    // Every letter taken: the letter of the place unmounted longest ago goes to a new drive.
     void moreMountsThanLetters()
     {
         std::string table = RootLine;
@@ -241,13 +252,121 @@ private slots:
         QCOMPARE(entries.size(), std::size_t {24});
         QCOMPARE(text(entries.back()), QStringLiteral("z: [/m/122]"));
 
-        // One unmounted, one new: the freed letter stays reserved, the new place stays out.
         table.replace(table.find(tmpfsLine(100, "/m/100")), tmpfsLine(100, "/m/100").size(), tmpfsLine(200, "/m/new"));
         letters.update(vantrel::linuxapi::parseMountInfo(table));
         const QStringList shown = listing(letters);
-        QCOMPARE(shown.size(), 23);
-        QVERIFY(!shown.join(' ').contains("/m/new"));
-        QCOMPARE(letters.drive('d')->mount.mountPoint, std::string("/m/100"));
+        QCOMPARE(shown.size(), 24);
+        QCOMPARE(shown.at(1), QStringLiteral("d: [/m/new]=6"));
+        QVERIFY(!shown.join(' ').contains("/m/123"));
+    }
+
+    void lettersOfPlacesGoneLongestAreReused()
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < 23; ++i)
+            lines.push_back(tmpfsLine(100 + i, "/m/" + std::to_string(i)));
+        const auto tableOf = [&](std::initializer_list<int> without, const std::string &more = {}) {
+            std::string table = RootLine;
+            for (std::size_t i = 0; i < lines.size(); ++i)
+            {
+                if (std::find(without.begin(), without.end(), static_cast<int>(i)) == without.end())
+                    table += lines[i];
+            }
+            return vantrel::linuxapi::parseMountInfo(table + more);
+        };
+        DriveLetters letters;
+        letters.update(tableOf({}));
+        QCOMPARE(letters.drive('g')->mount.mountPoint, std::string("/m/3"));
+        // /m/3 (g:) goes first, then /m/1 (e:), then /m/2 (f:).
+        letters.update(tableOf({3}));
+        letters.update(tableOf({3, 1}));
+        letters.update(tableOf({3, 1, 2}));
+        // g: is the watched drive's: it stays with /m/3, and e: and f: go, in that order.
+        letters.update(tableOf({3, 1, 2}, tmpfsLine(200, "/x") + tmpfsLine(201, "/y") + tmpfsLine(202, "/z")), 'g');
+        QCOMPARE(letters.drive('e')->mount.mountPoint, std::string("/x"));
+        QCOMPARE(letters.drive('f')->mount.mountPoint, std::string("/y"));
+        QCOMPARE(letters.drive('g')->mount.mountPoint, std::string("/m/3"));
+        QVERIFY(!listing(letters, 'g').join(' ').contains("/z"));
+        QCOMPARE(text(letters.entries('g').at(4)), QStringLiteral("g: [/m/3]"));
+        // A place mounted again while it has its letter takes it back.
+        letters.update(tableOf({1, 2}, tmpfsLine(200, "/x") + tmpfsLine(201, "/y")), 'g');
+        QVERIFY(letters.drive('g')->mounted);
+    }
+
+    void startDriveGetsALetterFirst_data()
+    {
+        QTest::addColumn<int>("mounts");
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("itsEntry");
+        QTest::newRow("letters run short") << 30 << "/m/129/work"
+                                           << "d: [/m/129]";
+        QTest::newRow("enough letters: the table's order") << 5 << "/m/103"
+                                                           << "g: [/m/103]";
+    }
+
+    void startDriveGetsALetterFirst()
+    {
+        QFETCH(int, mounts);
+        QFETCH(QString, start);
+        QFETCH(QString, itsEntry);
+        std::string table = RootLine;
+        for (int i = 0; i < mounts; ++i)
+            table += tmpfsLine(100 + i, "/m/" + std::to_string(100 + i));
+        DriveLetters letters;
+        letters.setStartDirectory(start.toStdString());
+        letters.update(vantrel::linuxapi::parseMountInfo(table));
+        QVERIFY(texts(letters.entries(0)).contains(itsEntry));
+        QCOMPARE(letters.driveOfPath(start.toStdString()), itsEntry.front().toLatin1());
+        QCOMPARE(letters.entries(0).size(), std::size_t(std::min(mounts + 1, 24)));
+    }
+
+    // Another mount of a listed filesystem never moves or hides its drive: one entry per
+    // filesystem, at the place it was listed first while that mount stays.
+    void otherMountsOfAFilesystem_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QStringList>("first");
+        QTest::addColumn<QStringList>("then");
+        QTest::addColumn<QStringList>("drives");
+        const QString watched = "50 28 0:50 / /media/watched rw - tmpfs tmpfs rw";
+        const QString bound = "51 28 0:50 / /w rw - tmpfs tmpfs rw";
+        const QString disk = "60 28 8:33 / /media/usbdisk rw - ext4 /dev/sdc1 rw";
+        const QString again = "61 28 8:33 / /u rw - ext4 /dev/sdc1 rw";
+        const QString part = "62 28 8:33 /photos /p rw - ext4 /dev/sdc1 rw";
+        QTest::newRow("bound at a shorter place after start")
+                << "/media/watched" << QStringList {watched} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/media/watched]=6"};
+        QTest::newRow("the device mounted again at a shorter place after start")
+                << "/media/usbdisk" << QStringList {disk} << QStringList {disk, again}
+                << QStringList {"c: [/]=3", "d: [/media/usbdisk]=3"};
+        QTest::newRow("bound before start, started in the longer place")
+                << "/media/watched" << QStringList {watched, bound} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/media/watched]=6"};
+        QTest::newRow("bound before start, started elsewhere: the shorter place")
+                << "/" << QStringList {watched, bound} << QStringList {watched, bound}
+                << QStringList {"c: [/]=3", "d: [/w]=6"};
+        QTest::newRow("the mount listed goes: the other is listed")
+                << "/media/watched" << QStringList {watched, bound} << QStringList {bound}
+                << QStringList {"c: [/]=3", "e: [/w]=6"};
+        QTest::newRow("a folder of it mounted elsewhere is a drive of its own")
+                << "/media/usbdisk" << QStringList {disk} << QStringList {disk, part}
+                << QStringList {"c: [/]=3", "d: [/media/usbdisk]=3", "e: [/p]=3"};
+    }
+
+    void otherMountsOfAFilesystem()
+    {
+        QFETCH(QString, start);
+        QFETCH(QStringList, first);
+        QFETCH(QStringList, then);
+        QFETCH(QStringList, drives);
+        const auto table = [](const QStringList &lines) {
+            return vantrel::linuxapi::parseMountInfo(RootLine + lines.join('\n').toStdString() + '\n');
+        };
+        DriveLetters letters;
+        letters.setStartDirectory(start.toStdString());
+        letters.update(table(first));
+        letters.update(table(then));
+        QCOMPARE(listing(letters), drives);
     }
 
     void driveOfPath_data()

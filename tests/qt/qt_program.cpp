@@ -107,6 +107,11 @@ namespace vantrel::test
         m_real.deferToEventLoop(std::move(call));
     }
 
+    void ProgramToolkit::postFromAnyThread(std::function<void()> call)
+    {
+        m_real.postFromAnyThread(std::move(call));
+    }
+
     void ProgramToolkit::quit(int status)
     {
         exitStatus = status;
@@ -115,7 +120,8 @@ namespace vantrel::test
     QtProgram::QtProgram(FakeDrive drive)
     {
         system.addDrive('c', std::move(drive));
-        program = std::make_unique<shell::Program>(shell::Platform {toolkit, system, user, measure::Separators {}});
+        program = std::make_unique<shell::Program>(
+                shell::Platform {toolkit, system, user, measure::Separators {}, measuring});
         program->start();
     }
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "support/fake_system.h"
@@ -74,6 +75,7 @@ namespace vantrel::test
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
         void deferToEventLoop(std::function<void()> call) override;
+        void postFromAnyThread(std::function<void()> call) override;
         void quit(int status) override;
 
         int beeps = 0;
@@ -105,6 +107,7 @@ namespace vantrel::test
         ProgramToolkit toolkit {qtToolkit};
         qt::QtUserApi qtUser {qtToolkit};
         RecordingUser user {qtUser};
+        measure::MeasuringThread measuring;
         std::unique_ptr<shell::Program> program;
     };
 

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "setup/main_window.h"
@@ -27,7 +28,7 @@ namespace
         {
             system.addDrive('c', std::move(drive));
             program = std::make_unique<shell::Program>(
-                    shell::Platform {toolkit, system, user, measure::Separators {",", "."}});
+                    shell::Platform {toolkit, system, user, measure::Separators {",", "."}, measuring});
             program->start();
         }
 
@@ -50,6 +51,7 @@ namespace
         qt::QtToolkit toolkit;
         qt::QtUserApi user {toolkit};
         test::FakeSystem system;
+        measure::MeasuringThread measuring;
         std::unique_ptr<shell::Program> program;
     };
 

@@ -48,6 +48,8 @@ namespace vantrel::test
             std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters, std::uint32_t *totalNumberOfClusters)
     {
         ++calls.getDiskFreeSpace;
+        if (whileAsked)
+            whileAsked();
         const char letter = ((rootPath != nullptr) && (rootPath[0] != '\\') && (rootPath[0] != '\0')) ? rootPath[0]
                                                                                                       : m_currentDrive;
         const FakeDrive *drive = find(letter);
@@ -58,6 +60,19 @@ namespace vantrel::test
         *numberOfFreeClusters = drive->freeClusters;
         *totalNumberOfClusters = drive->totalClusters;
         return 1;
+    }
+
+    std::optional<std::uint64_t> FakeSystem::freeBytesOfCurrentDrive()
+    {
+        const FakeDrive *drive = find(m_currentDrive);
+        if ((drive == nullptr) || !drive->freeBytes)
+            return SystemApi::freeBytesOfCurrentDrive();
+        ++calls.getDiskFreeSpace;
+        if (whileAsked)
+            whileAsked();
+        if (drive->queryFails || (drive->changeStatus != winapi::CallStatus::Ok))
+            return std::nullopt;
+        return drive->freeBytes;
     }
 
     std::uint32_t FakeSystem::GetDriveTypeA(const char *rootPathName)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +20,10 @@ namespace vantrel::test
         std::uint32_t bytesPerSector = 512;
         std::uint32_t freeClusters = 25000;
         std::uint32_t totalClusters = 100000;
-        winapi::CallStatus changeStatus = winapi::CallStatus::Ok;   // Failed: not ready; Pending: not answering
+        winapi::CallStatus changeStatus = winapi::CallStatus::Ok;   // Failed: not ready
         bool queryFails = false;                                    // GetDiskFreeSpaceA returns 0
-        std::string root;                                           // current directory at its root; "X:\" when empty
+        std::optional<std::uint64_t> freeBytes;   // a count beyond the cluster figures, for the 64-bit query
+        std::string root;                         // current directory at its root; "X:\" when empty
     };
 
     // A scriptable system for tests: drives, version record and metrics are set by the test,
@@ -47,10 +50,13 @@ namespace vantrel::test
         bool versionFails = false;
         std::map<std::int32_t, std::int32_t> metrics;
         Calls calls;
+        // Runs inside each free-space query, before it answers: what happens while a drive is asked.
+        std::function<void()> whileAsked;
 
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;
+        std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;

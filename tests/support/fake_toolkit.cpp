@@ -226,7 +226,10 @@ namespace vantrel::test
 
     FakeToolkit::FakeToolkit()
     {
-        clock.betweenTicks = [this] { runDeferred(); };
+        clock.betweenTicks = [this] {
+            runPosted();
+            runDeferred();
+        };
     }
 
     FakeToolkit::~FakeToolkit()
@@ -284,6 +287,35 @@ namespace vantrel::test
     void FakeToolkit::deferToEventLoop(std::function<void()> call)
     {
         m_deferred.push_back(std::move(call));
+    }
+
+    void FakeToolkit::postFromAnyThread(std::function<void()> call)
+    {
+        const std::lock_guard lock(m_postedMutex);
+        m_posted.push_back(std::move(call));
+        ++m_posts;
+    }
+
+    void FakeToolkit::runPosted()
+    {
+        for (;;)
+        {
+            std::function<void()> call;
+            {
+                const std::lock_guard lock(m_postedMutex);
+                if (m_posted.empty())
+                    return;
+                call = std::move(m_posted.front());
+                m_posted.pop_front();
+            }
+            call();
+        }
+    }
+
+    int FakeToolkit::posts() const
+    {
+        const std::lock_guard lock(m_postedMutex);
+        return m_posts;
     }
 
     void FakeToolkit::quit(int status)

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,10 +145,16 @@ namespace vantrel::test
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
         void deferToEventLoop(std::function<void()> call) override;
+        // Queues the call (from any thread) until the test, or the clock between ticks, runs it.
+        void postFromAnyThread(std::function<void()> call) override;
         void quit(int status) override;
 
         // Runs what waits for the event loop: deferred calls, which may destroy windows.
         void runDeferred();
+        // Runs the calls posted so far, and any they post, in order.
+        void runPosted();
+        // How many calls were posted, each a wake-up of the user-interface thread.
+        int posts() const;
         // The window of this name that exists now, or nullptr.
         FakeForm *form(const std::string &name) const;
         FakeForm *form(winapi::Handle handle) const;
@@ -176,6 +183,9 @@ namespace vantrel::test
         void removeWindow(winapi::Handle handle);
 
         std::vector<std::function<void()>> m_deferred;
+        mutable std::mutex m_postedMutex;
+        std::deque<std::function<void()>> m_posted;
+        int m_posts = 0;
         std::map<winapi::Handle, FakeForm *> m_forms;
         std::map<winapi::Handle, toolkit::PictureBox *> m_pictureBoxes;
         winapi::Handle m_nextHandle = 1;

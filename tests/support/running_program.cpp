@@ -16,7 +16,8 @@ namespace vantrel::test
         system.addDrive('c', std::move(drive));
         toolkit.screenMetrics = {
                 widthPixels * twipsPerPixel, heightPixels * twipsPerPixel, twipsPerPixel, twipsPerPixel};
-        program = std::make_unique<shell::Program>(shell::Platform {toolkit, system, user, measure::Separators {}});
+        program = std::make_unique<shell::Program>(
+                shell::Platform {toolkit, system, user, measure::Separators {}, measuring});
         program->start();
     }
 

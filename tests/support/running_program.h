@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "support/fake_measuring.h"
 #include "support/fake_system.h"
 #include "support/fake_toolkit.h"
 #include "support/fake_user.h"
@@ -35,6 +36,7 @@ namespace vantrel::test
         FakeSystem system;
         FakeToolkit toolkit;
         FakeUser user {toolkit};
+        FakeMeasuring measuring {toolkit.clock};
         std::unique_ptr<shell::Program> program;
     };
 }
