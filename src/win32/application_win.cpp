@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "measure/measuring_thread.h"
 #include "shell/program.h"
 #include "win32/system_win.h"
 #include "win32/win32_toolkit.h"
@@ -33,7 +34,8 @@ namespace vantrel::win32
         WindowsSystem system;
         Win32Toolkit toolkit(instance);
         Win32UserApi user(toolkit);
-        shell::Program program({toolkit, system, user, numberSeparators()});
+        measure::MeasuringThread measuring;
+        shell::Program program({toolkit, system, user, numberSeparators(), measuring});
         // Logging off or shutting down unloads Tray too: the icon goes with the session.
         toolkit.onSessionEnd = [&program] { program.end(); };
         program.start();

@@ -157,6 +157,13 @@ namespace vantrel::win32
         ::SetWindowTextA(m_window, m_caption.c_str());
     }
 
+    // The title bar shows the caption itself: the window's text is in the ANSI code page,
+    // which has no direction isolates.
+    void Win32Form::setCaption(const std::string &caption, const std::string &)
+    {
+        setCaption(caption);
+    }
+
     bool Win32Form::visible() const
     {
         return ::IsWindowVisible(m_window) != 0;
@@ -264,6 +271,19 @@ namespace vantrel::win32
     Win32Toolkit &Win32Form::toolkit() const
     {
         return m_toolkit;
+    }
+
+    int Win32Form::textWidth(const std::string &text) const
+    {
+        HDC context = ::GetDC(m_window);
+        if (context == nullptr)
+            return 0;
+        HGDIOBJ previous = ::SelectObject(context, m_toolkit.font(m_spec.font, m_spec.font));
+        SIZE size {};
+        ::GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &size);
+        ::SelectObject(context, previous);
+        ::ReleaseDC(m_window, context);
+        return size.cx;
     }
 
     const toolkit::Font &Win32Form::font() const

@@ -35,6 +35,7 @@ namespace vantrel::win32
         winapi::Handle iconHandle() const override;
         const std::string &caption() const override;
         void setCaption(const std::string &caption) override;
+        void setCaption(const std::string &caption, const std::string &title) override;
         bool visible() const override;
         void show() override;
         void hide() override;
@@ -42,6 +43,7 @@ namespace vantrel::win32
         toolkit::PixelRect geometry() const override;
         toolkit::PixelRect frameGeometry() const override;
         void move(int x, int y) override;
+        int textWidth(const std::string &text) const override;
 
         void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
         void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;

@@ -16,6 +16,8 @@ namespace vantrel::win32
         constexpr const char *HiddenClass = "VantrelToolkit";
         // Posted so that the message loop wakes up and runs what was deferred.
         constexpr UINT WakeMessage = WM_APP + 1;
+        // Posted from another thread: what it handed over waits in the posted queue.
+        constexpr UINT PostedMessage = WM_APP + 2;
 
         LRESULT CALLBACK hiddenProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
@@ -181,6 +183,15 @@ namespace vantrel::win32
         ::PostMessageA(m_hidden, WakeMessage, 0, 0);
     }
 
+    void Win32Toolkit::postFromAnyThread(std::function<void()> call)
+    {
+        {
+            const std::lock_guard lock(m_postedMutex);
+            m_posted.push_back(std::move(call));
+        }
+        ::PostMessageA(m_hidden, PostedMessage, 0, 0);
+    }
+
     void Win32Toolkit::quit(int status)
     {
         ::PostQuitMessage(status);
@@ -291,6 +302,17 @@ namespace vantrel::win32
             return 0;
         case WakeMessage:
             return 0;
+        case PostedMessage:
+        {
+            std::vector<std::function<void()>> calls;
+            {
+                const std::lock_guard lock(m_postedMutex);
+                calls.swap(m_posted);
+            }
+            for (const std::function<void()> &call : calls)
+                call();
+            return 0;
+        }
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ namespace vantrel::win32
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
         void deferToEventLoop(std::function<void()> call) override;
+        void postFromAnyThread(std::function<void()> call) override;
         void quit(int status) override;
 
         // Runs the message loop until quit(); returns the exit status. Calls still deferred
@@ -98,6 +100,8 @@ namespace vantrel::win32
         bool m_runningDeferred = false;
         int m_menusOpen = 0;
         std::vector<std::function<void()>> m_deferred;
+        std::mutex m_postedMutex;
+        std::vector<std::function<void()>> m_posted;   // from other threads, under the mutex
         std::map<unsigned, std::function<void()>> m_broadcasts;
         std::map<int, HICON__ *> m_icons;
         std::map<toolkit::PictureId, HBITMAP__ *> m_pictures;
