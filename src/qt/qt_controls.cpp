@@ -77,16 +77,16 @@ namespace vantrel::qt
         widget()->setFocus();
     }
 
-    LabelPeer::LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &spec, QWidget *parent)
+    LabelPeer::LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &layout, QWidget *parent)
         : m_label {label}
-        , m_widget {new EventLabel(parent, QString::fromLatin1(spec.name))}
-        , m_fixedName {spec.accessibleName != nullptr}
-        , m_fixedDescription {spec.accessibleDescription != nullptr}
-        , m_opaque {spec.opaque}
+        , m_widget {new EventLabel(parent, QString::fromLatin1(layout.name))}
+        , m_fixedName {layout.accessibleName != nullptr}
+        , m_fixedDescription {layout.accessibleDescription != nullptr}
+        , m_opaque {layout.opaque}
     {
-        m_widget->setAlignment(toQt(spec.alignment));
-        m_widget->setWordWrap(spec.wordWrap);
-        if (spec.border)
+        m_widget->setAlignment(toQt(layout.alignment));
+        m_widget->setWordWrap(layout.wordWrap);
+        if (layout.border)
         {
             m_widget->setFrameStyle(QFrame::Box | QFrame::Plain);
             m_widget->setLineWidth(1);
@@ -127,14 +127,14 @@ namespace vantrel::qt
         return m_widget;
     }
 
-    PicturePeer::PicturePeer(toolkit::Picture &picture, const toolkit::ControlSpec &spec, QWidget *parent)
+    PicturePeer::PicturePeer(toolkit::Picture &picture, const toolkit::ControlSpec &layout, QWidget *parent)
         : m_picture {picture}
-        , m_id {spec.picture}
-        , m_widget {new EventLabel(parent, QString::fromLatin1(spec.name))}
+        , m_id {layout.picture}
+        , m_widget {new EventLabel(parent, QString::fromLatin1(layout.name))}
     {
         m_widget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        m_widget->setScaledContents(spec.stretch);
-        if (spec.handCursor)
+        m_widget->setScaledContents(layout.stretch);
+        if (layout.handCursor)
             m_widget->setCursor(Qt::PointingHandCursor);
         connectPointer(m_widget, picture);
         ratioChanged(m_widget->devicePixelRatioF());

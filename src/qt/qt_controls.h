@@ -29,7 +29,7 @@ namespace vantrel::qt
     class LabelPeer final : public QtPeer
     {
     public:
-        LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &spec, QWidget *parent);
+        LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &layout, QWidget *parent);
         void update() override;
         QWidget *widget() const override;
 
@@ -44,7 +44,7 @@ namespace vantrel::qt
     class PicturePeer final : public QtPeer
     {
     public:
-        PicturePeer(toolkit::Picture &picture, const toolkit::ControlSpec &spec, QWidget *parent);
+        PicturePeer(toolkit::Picture &picture, const toolkit::ControlSpec &layout, QWidget *parent);
         void update() override;
         QWidget *widget() const override;
         void ratioChanged(qreal ratio) override;

@@ -207,17 +207,17 @@ namespace vantrel::qt
             form->expect(place);
     }
 
-    QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    QtForm::QtForm(QtToolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events)
         : m_toolkit {toolkit}
         , m_screen {toolkit.screen()}
-        , m_caption {spec.caption}
-        , m_title {spec.caption}
+        , m_caption {layout.caption}
+        , m_title {layout.caption}
         , m_widget {std::make_unique<FormWidget>(std::move(events), [this](qreal ratio) { ratioChanged(ratio); })}
     {
-        m_widget->setObjectName(QString::fromLatin1(spec.name));
+        m_widget->setObjectName(QString::fromLatin1(layout.name));
         m_widget->setWindowTitle(toQString(m_title));
-        const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
-        switch (spec.style)
+        const toolkit::PixelRect design = toolkit::pixelRect(layout.design, m_screen);
+        switch (layout.style)
         {
         case toolkit::FormStyle::FixedToolWindow:
             m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -238,17 +238,17 @@ namespace vantrel::qt
             break;
         }
         m_widget->move(design.x, design.y);
-        if (spec.programIcon)
+        if (layout.programIcon)
             m_widget->setWindowIcon(programIcon());
-        m_widget->setFont(toQFont(spec.font, m_widget->font()));
-        if (spec.backColour)
+        m_widget->setFont(toQFont(layout.font, m_widget->font()));
+        if (layout.backColour)
         {
             QPalette colours = m_widget->palette();
-            colours.setColor(QPalette::Window, toQColor(*spec.backColour));
+            colours.setColor(QPalette::Window, toQColor(*layout.backColour));
             m_widget->setPalette(colours);
         }
-        if (spec.accessibleName != nullptr)
-            m_widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        if (layout.accessibleName != nullptr)
+            m_widget->setAccessibleName(QString::fromUtf8(layout.accessibleName));
         m_handle = toolkit.addWindow(m_widget.get());
     }
 
@@ -333,56 +333,56 @@ namespace vantrel::qt
         return QFontMetrics(m_widget->font()).horizontalAdvance(toQString(text));
     }
 
-    void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
+    void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout)
     {
-        auto peer = std::make_unique<LabelPeer>(label, spec, m_widget.get());
-        if (spec.labelFor != nullptr)
-            m_labelFor.emplace(peer->widget(), spec.labelFor);
-        adopt(spec, std::move(peer), label);
+        auto peer = std::make_unique<LabelPeer>(label, layout, m_widget.get());
+        if (layout.labelFor != nullptr)
+            m_labelFor.emplace(peer->widget(), layout.labelFor);
+        adopt(layout, std::move(peer), label);
     }
 
-    void QtForm::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+    void QtForm::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<PicturePeer>(picture, spec, m_widget.get()), picture);
+        adopt(layout, std::make_unique<PicturePeer>(picture, layout, m_widget.get()), picture);
     }
 
-    void QtForm::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    void QtForm::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<PictureBoxPeer>(m_toolkit, pictureBox, m_widget.get()), pictureBox);
+        adopt(layout, std::make_unique<PictureBoxPeer>(m_toolkit, pictureBox, m_widget.get()), pictureBox);
     }
 
-    void QtForm::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    void QtForm::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<ComboBoxPeer>(comboBox, m_widget.get()), comboBox);
+        adopt(layout, std::make_unique<ComboBoxPeer>(comboBox, m_widget.get()), comboBox);
     }
 
-    void QtForm::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    void QtForm::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<SliderPeer>(slider, m_widget.get()), slider);
+        adopt(layout, std::make_unique<SliderPeer>(slider, m_widget.get()), slider);
     }
 
-    void QtForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &spec)
+    void QtForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<ButtonPeer>(button, m_widget.get()), button);
+        adopt(layout, std::make_unique<ButtonPeer>(button, m_widget.get()), button);
     }
 
-    void QtForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    void QtForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
     {
-        adopt(spec, std::make_unique<TextBoxPeer>(textBox, m_widget.get()), textBox);
+        adopt(layout, std::make_unique<TextBoxPeer>(textBox, m_widget.get()), textBox);
     }
 
-    void QtForm::addRule(const toolkit::ControlSpec &spec)
+    void QtForm::addRule(const toolkit::ControlSpec &layout)
     {
         auto *rule = new QFrame(m_widget.get());
-        rule->setObjectName(QString::fromLatin1(spec.name));
-        if (spec.accessibleName != nullptr)
-            rule->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        rule->setObjectName(QString::fromLatin1(layout.name));
+        if (layout.accessibleName != nullptr)
+            rule->setAccessibleName(QString::fromUtf8(layout.accessibleName));
         rule->setFrameShape(QFrame::HLine);
         rule->setFrameShadow(QFrame::Sunken);
         rule->setLineWidth(1);
         // A rule has no events of its own: the pointer over it is over the window.
         rule->setAttribute(Qt::WA_TransparentForMouseEvents);
-        const toolkit::PixelRect line = toolkit::pixelRect(spec.rect, m_screen);
+        const toolkit::PixelRect line = toolkit::pixelRect(layout.rect, m_screen);
         rule->setGeometry(line.x, line.y - 1, line.width, 2);
     }
 
@@ -391,27 +391,27 @@ namespace vantrel::qt
         return m_widget.get();
     }
 
-    void QtForm::adopt(const toolkit::ControlSpec &spec, std::unique_ptr<QtPeer> peer, toolkit::Control &control)
+    void QtForm::adopt(const toolkit::ControlSpec &layout, std::unique_ptr<QtPeer> peer, toolkit::Control &control)
     {
         QWidget *widget = peer->widget();
-        widget->setObjectName(QString::fromLatin1(spec.name));
-        widget->setGeometry(toQRect(toolkit::pixelRect(spec.rect, m_screen)));
-        if (spec.font.face != nullptr)
-            widget->setFont(toQFont(spec.font, widget->font()));
-        if (spec.accessibleName != nullptr)
-            widget->setAccessibleName(QString::fromUtf8(spec.accessibleName));
-        if (spec.accessibleDescription != nullptr)
-            widget->setAccessibleDescription(QString::fromUtf8(spec.accessibleDescription));
+        widget->setObjectName(QString::fromLatin1(layout.name));
+        widget->setGeometry(toQRect(toolkit::pixelRect(layout.rect, m_screen)));
+        if (layout.font.face != nullptr)
+            widget->setFont(toQFont(layout.font, widget->font()));
+        if (layout.accessibleName != nullptr)
+            widget->setAccessibleName(QString::fromUtf8(layout.accessibleName));
+        if (layout.accessibleDescription != nullptr)
+            widget->setAccessibleDescription(QString::fromUtf8(layout.accessibleDescription));
         if (widget->focusPolicy() != Qt::NoFocus)
         {
-            if (spec.tabIndex < 0)
+            if (layout.tabIndex < 0)
                 widget->setFocusPolicy(Qt::NoFocus);
             else
-                m_focusable.push_back({spec.tabIndex, widget});
+                m_focusable.push_back({layout.tabIndex, widget});
         }
-        if (spec.fillsWidth)
+        if (layout.fillsWidth)
             m_widget->fillWidth(widget);
-        m_byName.emplace(spec.name, widget);
+        m_byName.emplace(layout.name, widget);
         control.attach(peer.get());
         m_peers.push_back(std::move(peer));
         linkLabels();

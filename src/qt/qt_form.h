@@ -27,7 +27,7 @@ namespace vantrel::qt
     class QtForm final : public toolkit::Form
     {
     public:
-        QtForm(QtToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events);
+        QtForm(QtToolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events);
         ~QtForm() override;
         QtForm(const QtForm &) = delete;
         QtForm &operator=(const QtForm &) = delete;
@@ -48,20 +48,20 @@ namespace vantrel::qt
         void move(int x, int y) override;
         int textWidth(const std::string &text) const override;
 
-        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
-        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
-        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec) override;
-        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec) override;
-        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec) override;
-        void addButton(toolkit::Button &button, const toolkit::ControlSpec &spec) override;
-        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
-        void addRule(const toolkit::ControlSpec &spec) override;
+        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout) override;
+        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout) override;
+        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout) override;
+        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout) override;
+        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout) override;
+        void addButton(toolkit::Button &button, const toolkit::ControlSpec &layout) override;
+        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout) override;
+        void addRule(const toolkit::ControlSpec &layout) override;
 
         QWidget *widget() const;
 
     private:
         // Places a new control's widget, takes its peer and puts it in the tab order.
-        void adopt(const toolkit::ControlSpec &spec, std::unique_ptr<QtPeer> peer, toolkit::Control &control);
+        void adopt(const toolkit::ControlSpec &layout, std::unique_ptr<QtPeer> peer, toolkit::Control &control);
         void ratioChanged(qreal ratio);
         void linkLabels();
         void orderTabs();

@@ -30,9 +30,9 @@ namespace vantrel::qt
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    std::unique_ptr<toolkit::Form> QtToolkit::createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    std::unique_ptr<toolkit::Form> QtToolkit::createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events)
     {
-        return std::make_unique<QtForm>(*this, spec, std::move(events));
+        return std::make_unique<QtForm>(*this, layout, std::move(events));
     }
 
     toolkit::TimerService &QtToolkit::timers()

@@ -147,14 +147,14 @@ namespace vantrel::toolkit
         virtual int textWidth(const std::string &text) const = 0;
 
         // The controls, added in stacking order: each lies above those added before it.
-        virtual void addLabel(Label &label, const ControlSpec &spec) = 0;
-        virtual void addPicture(Picture &picture, const ControlSpec &spec) = 0;
-        virtual void addPictureBox(PictureBox &pictureBox, const ControlSpec &spec) = 0;
-        virtual void addComboBox(ComboBox &comboBox, const ControlSpec &spec) = 0;
-        virtual void addSlider(Slider &slider, const ControlSpec &spec) = 0;
-        virtual void addButton(Button &button, const ControlSpec &spec) = 0;
-        virtual void addTextBox(TextBox &textBox, const ControlSpec &spec) = 0;
+        virtual void addLabel(Label &label, const ControlSpec &layout) = 0;
+        virtual void addPicture(Picture &picture, const ControlSpec &layout) = 0;
+        virtual void addPictureBox(PictureBox &pictureBox, const ControlSpec &layout) = 0;
+        virtual void addComboBox(ComboBox &comboBox, const ControlSpec &layout) = 0;
+        virtual void addSlider(Slider &slider, const ControlSpec &layout) = 0;
+        virtual void addButton(Button &button, const ControlSpec &layout) = 0;
+        virtual void addTextBox(TextBox &textBox, const ControlSpec &layout) = 0;
         // A horizontal rule at the rect's top, across its width.
-        virtual void addRule(const ControlSpec &spec) = 0;
+        virtual void addRule(const ControlSpec &layout) = 0;
     };
 }

@@ -39,7 +39,7 @@ namespace vantrel::toolkit
         virtual ~Toolkit() = default;
 
         // A new window, not shown yet.
-        virtual std::unique_ptr<Form> createForm(const FormSpec &spec, FormEvents events) = 0;
+        virtual std::unique_ptr<Form> createForm(const FormSpec &layout, FormEvents events) = 0;
         virtual TimerService &timers() = 0;
 
         virtual ScreenMetrics screen() const = 0;

@@ -128,10 +128,10 @@ namespace vantrel::win32
         return lines;
     }
 
-    LightPeer::LightPeer(Win32Form &form, const toolkit::ControlSpec &spec)
+    LightPeer::LightPeer(Win32Form &form, const toolkit::ControlSpec &layout)
         : m_form {form}
-        , m_spec {spec}
-        , m_rect {form.place(spec.rect)}
+        , m_spec {layout}
+        , m_rect {form.place(layout.rect)}
     { }
 
     const toolkit::PixelRect &LightPeer::rect() const
@@ -157,8 +157,8 @@ namespace vantrel::win32
     void LightPeer::focus()
     { }
 
-    LabelPeer::LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &spec)
-        : LightPeer {form, spec}
+    LabelPeer::LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &layout)
+        : LightPeer {form, layout}
         , m_label {label}
     { }
 
@@ -208,8 +208,8 @@ namespace vantrel::win32
         return &m_label;
     }
 
-    PicturePeer::PicturePeer(Win32Form &form, toolkit::Picture &picture, const toolkit::ControlSpec &spec)
-        : LightPeer {form, spec}
+    PicturePeer::PicturePeer(Win32Form &form, toolkit::Picture &picture, const toolkit::ControlSpec &layout)
+        : LightPeer {form, layout}
         , m_picture {picture}
     { }
 
@@ -258,8 +258,8 @@ namespace vantrel::win32
         return &m_picture;
     }
 
-    RulePeer::RulePeer(Win32Form &form, const toolkit::ControlSpec &spec)
-        : LightPeer {form, spec}
+    RulePeer::RulePeer(Win32Form &form, const toolkit::ControlSpec &layout)
+        : LightPeer {form, layout}
     { }
 
     bool RulePeer::shown() const
@@ -337,20 +337,20 @@ namespace vantrel::win32
             ::ShowWindow(m_window, visible ? SW_SHOWNA : SW_HIDE);
     }
 
-    ComboBoxPeer::ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    ComboBoxPeer::ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, comboBox,
                 // The window's height includes the list that drops down: room for ten entries.
                 createChild(form, WC_COMBOBOXA,
                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, "",
                         [&] {
-                            toolkit::PixelRect rect = form.place(spec.rect);
+                            toolkit::PixelRect rect = form.place(layout.rect);
                             rect.height *= 10;
                             return rect;
                         }())}
         , m_comboBox {comboBox}
     {
         ::SendMessageA(
-                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(layout.font, form.font())), FALSE);
     }
 
     void ComboBoxPeer::update()
@@ -386,10 +386,10 @@ namespace vantrel::win32
             m_comboBox.dropDown();
     }
 
-    SliderPeer::SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    SliderPeer::SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, slider,
                 createChild(form, TRACKBAR_CLASSA, WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0,
-                        "", form.place(spec.rect))}
+                        "", form.place(layout.rect))}
         , m_slider {slider}
     {
         ::SendMessageA(m_window, TBM_SETRANGE, FALSE, MAKELPARAM(slider.minimum(), slider.maximum()));
@@ -411,14 +411,14 @@ namespace vantrel::win32
         m_slider.setValue(static_cast<int>(::SendMessageA(m_window, TBM_GETPOS, 0, 0)));
     }
 
-    ButtonPeer::ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &spec)
+    ButtonPeer::ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, button,
                 createChild(form, WC_BUTTONA, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, button.caption().c_str(),
-                        form.place(spec.rect))}
+                        form.place(layout.rect))}
         , m_button {button}
     {
         ::SendMessageA(
-                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(layout.font, form.font())), FALSE);
     }
 
     void ButtonPeer::update()
@@ -447,15 +447,15 @@ namespace vantrel::win32
         return true;
     }
 
-    TextBoxPeer::TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    TextBoxPeer::TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, textBox,
                 createChild(form, WC_EDITA,
                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
-                        WS_EX_CLIENTEDGE, "", form.place(spec.rect))}
+                        WS_EX_CLIENTEDGE, "", form.place(layout.rect))}
         , m_textBox {textBox}
     {
         ::SendMessageA(
-                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(spec.font, form.font())), FALSE);
+                m_window, WM_SETFONT, reinterpret_cast<WPARAM>(form.toolkit().font(layout.font, form.font())), FALSE);
     }
 
     void TextBoxPeer::update()
@@ -469,9 +469,9 @@ namespace vantrel::win32
         showAs(m_textBox.visible());
     }
 
-    PictureBoxPeer::PictureBoxPeer(Win32Form &form, toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    PictureBoxPeer::PictureBoxPeer(Win32Form &form, toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, pictureBox,
-                createChild(form, pictureBoxClass(form.toolkit().instance()), 0, 0, "", form.place(spec.rect))}
+                createChild(form, pictureBoxClass(form.toolkit().instance()), 0, 0, "", form.place(layout.rect))}
         , m_pictureBox {pictureBox}
     {
         m_pictureBox.setHandle(reinterpret_cast<winapi::Handle>(m_window));

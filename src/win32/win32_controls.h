@@ -18,7 +18,7 @@ namespace vantrel::win32
     class LightPeer : public toolkit::ControlPeer
     {
     public:
-        LightPeer(Win32Form &form, const toolkit::ControlSpec &spec);
+        LightPeer(Win32Form &form, const toolkit::ControlSpec &layout);
 
         const toolkit::PixelRect &rect() const;
         bool contains(int x, int y) const;
@@ -40,7 +40,7 @@ namespace vantrel::win32
     class LabelPeer final : public LightPeer
     {
     public:
-        LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &spec);
+        LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &layout);
         bool shown() const override;
         void paint(HDC__ *dc) override;
         toolkit::PointerControl *pointerControl() override;
@@ -52,7 +52,7 @@ namespace vantrel::win32
     class PicturePeer final : public LightPeer
     {
     public:
-        PicturePeer(Win32Form &form, toolkit::Picture &picture, const toolkit::ControlSpec &spec);
+        PicturePeer(Win32Form &form, toolkit::Picture &picture, const toolkit::ControlSpec &layout);
         bool shown() const override;
         void paint(HDC__ *dc) override;
         toolkit::PointerControl *pointerControl() override;
@@ -65,7 +65,7 @@ namespace vantrel::win32
     class RulePeer final : public LightPeer
     {
     public:
-        RulePeer(Win32Form &form, const toolkit::ControlSpec &spec);
+        RulePeer(Win32Form &form, const toolkit::ControlSpec &layout);
         bool shown() const override;
         void paint(HDC__ *dc) override;
         toolkit::PointerControl *pointerControl() override;
@@ -109,7 +109,7 @@ namespace vantrel::win32
     class ComboBoxPeer final : public WindowedPeer
     {
     public:
-        ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec);
+        ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout);
         void update() override;
         void command(unsigned code) override;
 
@@ -120,7 +120,7 @@ namespace vantrel::win32
     class SliderPeer final : public WindowedPeer
     {
     public:
-        SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &spec);
+        SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &layout);
         void update() override;
         void scrolled() override;
 
@@ -131,7 +131,7 @@ namespace vantrel::win32
     class ButtonPeer final : public WindowedPeer
     {
     public:
-        ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &spec);
+        ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &layout);
         void update() override;
         void command(unsigned code) override;
         // Enter clicks the focused button, as Space does.
@@ -146,7 +146,7 @@ namespace vantrel::win32
     class TextBoxPeer final : public WindowedPeer
     {
     public:
-        TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &spec);
+        TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &layout);
         void update() override;
 
     private:
@@ -160,7 +160,7 @@ namespace vantrel::win32
     class PictureBoxPeer final : public WindowedPeer
     {
     public:
-        PictureBoxPeer(Win32Form &form, toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec);
+        PictureBoxPeer(Win32Form &form, toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout);
         void update() override;
         bool message(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) override;
 

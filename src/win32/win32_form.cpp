@@ -104,22 +104,22 @@ namespace vantrel::win32
         }
     }
 
-    Win32Form::Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    Win32Form::Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events)
         : m_toolkit {toolkit}
-        , m_spec {spec}
+        , m_spec {layout}
         , m_events {std::move(events)}
         , m_screen {toolkit.screen()}
-        , m_caption {spec.caption}
+        , m_caption {layout.caption}
     {
-        const toolkit::PixelRect design = toolkit::pixelRect(spec.design, m_screen);
-        const WindowStyle style = styleOf(spec.style);
+        const toolkit::PixelRect design = toolkit::pixelRect(layout.design, m_screen);
+        const WindowStyle style = styleOf(layout.style);
         // The layout gives the client area; the window is that with its frame.
         RECT outer {0, 0, design.width, design.height};
         ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
         m_window = ::CreateWindowExA(style.extended, formClass(toolkit.instance()), m_caption.c_str(), style.style,
                 design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                 toolkit.instance(), this);
-        if (spec.programIcon)
+        if (layout.programIcon)
         {
             ::SendMessageA(m_window, WM_SETICON, ICON_BIG,
                     reinterpret_cast<LPARAM>(toolkit.programIcon(::GetSystemMetrics(SM_CXICON))));
@@ -219,48 +219,48 @@ namespace vantrel::win32
         ::SetWindowPos(m_window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
-    void Win32Form::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
+    void Win32Form::addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout)
     {
-        auto peer = std::make_unique<LabelPeer>(*this, label, spec);
+        auto peer = std::make_unique<LabelPeer>(*this, label, layout);
         label.attach(peer.get());
         addLight(std::move(peer));
     }
 
-    void Win32Form::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+    void Win32Form::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout)
     {
-        auto peer = std::make_unique<PicturePeer>(*this, picture, spec);
+        auto peer = std::make_unique<PicturePeer>(*this, picture, layout);
         picture.attach(peer.get());
         addLight(std::move(peer));
     }
 
-    void Win32Form::addRule(const toolkit::ControlSpec &spec)
+    void Win32Form::addRule(const toolkit::ControlSpec &layout)
     {
-        addLight(std::make_unique<RulePeer>(*this, spec));
+        addLight(std::make_unique<RulePeer>(*this, layout));
     }
 
-    void Win32Form::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    void Win32Form::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<PictureBoxPeer>(*this, pictureBox, spec), pictureBox, spec);
+        addWindowed(std::make_unique<PictureBoxPeer>(*this, pictureBox, layout), pictureBox, layout);
     }
 
-    void Win32Form::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    void Win32Form::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<ComboBoxPeer>(*this, comboBox, spec), comboBox, spec);
+        addWindowed(std::make_unique<ComboBoxPeer>(*this, comboBox, layout), comboBox, layout);
     }
 
-    void Win32Form::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    void Win32Form::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<SliderPeer>(*this, slider, spec), slider, spec);
+        addWindowed(std::make_unique<SliderPeer>(*this, slider, layout), slider, layout);
     }
 
-    void Win32Form::addButton(toolkit::Button &button, const toolkit::ControlSpec &spec)
+    void Win32Form::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<ButtonPeer>(*this, button, spec), button, spec);
+        addWindowed(std::make_unique<ButtonPeer>(*this, button, layout), button, layout);
     }
 
-    void Win32Form::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    void Win32Form::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<TextBoxPeer>(*this, textBox, spec), textBox, spec);
+        addWindowed(std::make_unique<TextBoxPeer>(*this, textBox, layout), textBox, layout);
     }
 
     HWND__ *Win32Form::window() const
@@ -335,11 +335,11 @@ namespace vantrel::win32
     }
 
     void Win32Form::addWindowed(
-            std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec)
+            std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout)
     {
-        if (spec.tabIndex >= 0)
+        if (layout.tabIndex >= 0)
         {
-            m_tabOrder.push_back({spec.tabIndex, peer->window()});
+            m_tabOrder.push_back({layout.tabIndex, peer->window()});
             std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
                     [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
         }

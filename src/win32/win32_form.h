@@ -24,7 +24,7 @@ namespace vantrel::win32
     class Win32Form final : public toolkit::Form
     {
     public:
-        Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events);
+        Win32Form(Win32Toolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events);
         ~Win32Form() override;
         Win32Form(const Win32Form &) = delete;
         Win32Form &operator=(const Win32Form &) = delete;
@@ -45,14 +45,14 @@ namespace vantrel::win32
         void move(int x, int y) override;
         int textWidth(const std::string &text) const override;
 
-        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
-        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
-        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec) override;
-        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec) override;
-        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec) override;
-        void addButton(toolkit::Button &button, const toolkit::ControlSpec &spec) override;
-        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
-        void addRule(const toolkit::ControlSpec &spec) override;
+        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout) override;
+        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout) override;
+        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout) override;
+        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout) override;
+        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout) override;
+        void addButton(toolkit::Button &button, const toolkit::ControlSpec &layout) override;
+        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout) override;
+        void addRule(const toolkit::ControlSpec &layout) override;
 
         HWND__ *window() const;
         Win32Toolkit &toolkit() const;
@@ -81,7 +81,7 @@ namespace vantrel::win32
         };
 
         void addWindowed(
-                std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &spec);
+                std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout);
         void addLight(std::unique_ptr<LightPeer> peer);
         void paint();
         void paintControls(HDC__ *dc);

@@ -106,9 +106,9 @@ namespace vantrel::win32
             ::DeleteObject(font);
     }
 
-    std::unique_ptr<toolkit::Form> Win32Toolkit::createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    std::unique_ptr<toolkit::Form> Win32Toolkit::createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events)
     {
-        return std::make_unique<Win32Form>(*this, spec, std::move(events));
+        return std::make_unique<Win32Form>(*this, layout, std::move(events));
     }
 
     toolkit::TimerService &Win32Toolkit::timers()

@@ -39,7 +39,7 @@ namespace vantrel::win32
         Win32Toolkit(Win32Toolkit &&) = delete;
         Win32Toolkit &operator=(Win32Toolkit &&) = delete;
 
-        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events) override;
+        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events) override;
         toolkit::TimerService &timers() override;
         toolkit::ScreenMetrics screen() const override;
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;

@@ -40,12 +40,12 @@ namespace
             return running.toolkit.form("AboutOrvik");
         }
 
-        const toolkit::ControlSpec &spec(const std::string &name) const
+        const toolkit::ControlSpec &layout(const std::string &name) const
         {
             for (const test::FakeForm::Added &added : form()->controls())
             {
-                if (added.spec.name == name)
-                    return added.spec;
+                if (added.layout.name == name)
+                    return added.layout;
             }
             throw std::out_of_range(name);
         }
@@ -76,7 +76,7 @@ namespace
         test::FakeForm &form = *about.form();
         EXPECT_EQ(form.caption(), "About Vantrel!");
         EXPECT_EQ(form.style(), toolkit::FormStyle::FixedToolWindow);
-        EXPECT_TRUE(form.spec().programIcon);
+        EXPECT_TRUE(form.layout().programIcon);
         EXPECT_EQ(form.geometry().width, 204);
         EXPECT_EQ(form.geometry().height, 289);
         EXPECT_TRUE(form.visible());
@@ -92,8 +92,8 @@ namespace
         EXPECT_EQ(window->Label1.caption(), about::DistributionNotice);
         EXPECT_EQ(window->Label2.caption(), about::MakerNotice);
         EXPECT_EQ(form.focused(), &window->Command1);
-        EXPECT_EQ(about.spec("Label1").font.points, 9.0);
-        EXPECT_EQ(about.spec("Label2").font.points, 6.75);
+        EXPECT_EQ(about.layout("Label1").font.points, 9.0);
+        EXPECT_EQ(about.layout("Label2").font.points, 6.75);
     }
 
     struct PlaceCase
@@ -111,7 +111,7 @@ namespace
         About about;
         ASSERT_NE(about.open(), nullptr);
         const PlaceCase &row = GetParam();
-        EXPECT_EQ(toolkit::pixelRect(about.spec(row.name).rect, about.running.toolkit.screen()), row.place);
+        EXPECT_EQ(toolkit::pixelRect(about.layout(row.name).rect, about.running.toolkit.screen()), row.place);
     }
 
     INSTANTIATE_TEST_SUITE_P(Controls, Places,
@@ -428,7 +428,7 @@ namespace
         EXPECT_FALSE(window->Text1.visible());
         about.revealPhotographAndNote();
         EXPECT_TRUE(window->Text1.visible());
-        EXPECT_EQ(about.spec("Text1").tabIndex, 5);
+        EXPECT_EQ(about.layout("Text1").tabIndex, 5);
         // The report button keeps the focus until the user moves it.
         EXPECT_EQ(about.form()->focused(), &window->Command1);
         const std::string &note = window->Text1.text();

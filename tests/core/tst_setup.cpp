@@ -76,7 +76,7 @@ namespace
         for (const test::FakeForm::Added &added : form().controls())
         {
             for (const std::string hidden : {"Label1", "Option1", "Option2", "Option3"})
-                EXPECT_NE(added.spec.name, hidden);
+                EXPECT_NE(added.layout.name, hidden);
         }
         EXPECT_TRUE(running.user.trayIconShown());
         EXPECT_EQ(running.user.trayTip(), "Orvik Vantrel");

@@ -66,9 +66,10 @@ namespace vantrel::test
         : m_real {real}
     { }
 
-    std::unique_ptr<toolkit::Form> ProgramToolkit::createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    std::unique_ptr<toolkit::Form> ProgramToolkit::createForm(
+            const toolkit::FormSpec &layout, toolkit::FormEvents events)
     {
-        return m_real.createForm(spec, std::move(events));
+        return m_real.createForm(layout, std::move(events));
     }
 
     toolkit::TimerService &ProgramToolkit::timers()

@@ -67,7 +67,7 @@ namespace vantrel::test
     public:
         explicit ProgramToolkit(qt::QtToolkit &real);
 
-        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events) override;
+        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events) override;
         toolkit::TimerService &timers() override;
         toolkit::ScreenMetrics screen() const override;
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;

@@ -6,15 +6,15 @@
 
 namespace vantrel::test
 {
-    FakeForm::FakeForm(FakeToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    FakeForm::FakeForm(FakeToolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events)
         : m_toolkit {toolkit}
-        , m_spec {spec}
-        , m_name {spec.name}
-        , m_style {spec.style}
+        , m_spec {layout}
+        , m_name {layout.name}
+        , m_style {layout.style}
         , m_events {std::move(events)}
-        , m_caption {spec.caption}
-        , m_title {spec.caption}
-        , m_client {toolkit::pixelRect(spec.design, toolkit.screen())}
+        , m_caption {layout.caption}
+        , m_title {layout.caption}
+        , m_client {toolkit::pixelRect(layout.design, toolkit.screen())}
         , m_handle {toolkit.addWindow(this)}
     { }
 
@@ -114,45 +114,45 @@ namespace vantrel::test
         return characters * m_toolkit.characterWidth;
     }
 
-    void FakeForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec)
+    void FakeForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout)
     {
-        add(label, spec);
+        add(label, layout);
     }
 
-    void FakeForm::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec)
+    void FakeForm::addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout)
     {
-        add(picture, spec);
+        add(picture, layout);
     }
 
-    void FakeForm::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec)
+    void FakeForm::addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout)
     {
         pictureBox.setHandle(m_toolkit.addPictureBox(&pictureBox));
-        add(pictureBox, spec);
+        add(pictureBox, layout);
     }
 
-    void FakeForm::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec)
+    void FakeForm::addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout)
     {
-        add(comboBox, spec);
+        add(comboBox, layout);
     }
 
-    void FakeForm::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec)
+    void FakeForm::addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout)
     {
-        add(slider, spec);
+        add(slider, layout);
     }
 
-    void FakeForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &spec)
+    void FakeForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        add(button, spec);
+        add(button, layout);
     }
 
-    void FakeForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec)
+    void FakeForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
     {
-        add(textBox, spec);
+        add(textBox, layout);
     }
 
-    void FakeForm::addRule(const toolkit::ControlSpec &spec)
+    void FakeForm::addRule(const toolkit::ControlSpec &layout)
     {
-        m_stacking.emplace_back(spec.name);
+        m_stacking.emplace_back(layout.name);
     }
 
     const std::string &FakeForm::name() const
@@ -193,7 +193,7 @@ namespace vantrel::test
         return m_stacking;
     }
 
-    const toolkit::FormSpec &FakeForm::spec() const
+    const toolkit::FormSpec &FakeForm::layout() const
     {
         return m_spec;
     }
@@ -203,10 +203,10 @@ namespace vantrel::test
         return m_focused;
     }
 
-    void FakeForm::add(toolkit::Control &control, const toolkit::ControlSpec &spec)
+    void FakeForm::add(toolkit::Control &control, const toolkit::ControlSpec &layout)
     {
-        m_controls.push_back({&control, spec});
-        m_stacking.emplace_back(spec.name);
+        m_controls.push_back({&control, layout});
+        m_stacking.emplace_back(layout.name);
         m_peers.push_back(std::make_unique<Peer>(*this, control));
         control.attach(m_peers.back().get());
     }
@@ -237,9 +237,9 @@ namespace vantrel::test
         runDeferred();
     }
 
-    std::unique_ptr<toolkit::Form> FakeToolkit::createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events)
+    std::unique_ptr<toolkit::Form> FakeToolkit::createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events)
     {
-        return std::make_unique<FakeForm>(*this, spec, std::move(events));
+        return std::make_unique<FakeForm>(*this, layout, std::move(events));
     }
 
     toolkit::TimerService &FakeToolkit::timers()

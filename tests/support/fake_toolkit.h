@@ -21,7 +21,7 @@ namespace vantrel::test
     class FakeForm final : public toolkit::Form
     {
     public:
-        FakeForm(FakeToolkit &toolkit, const toolkit::FormSpec &spec, toolkit::FormEvents events);
+        FakeForm(FakeToolkit &toolkit, const toolkit::FormSpec &layout, toolkit::FormEvents events);
         ~FakeForm() override;
         FakeForm(const FakeForm &) = delete;
         FakeForm &operator=(const FakeForm &) = delete;
@@ -43,14 +43,14 @@ namespace vantrel::test
         // FakeToolkit::characterWidth pixels a character; direction marks have none.
         int textWidth(const std::string &text) const override;
 
-        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &spec) override;
-        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &spec) override;
-        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &spec) override;
-        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &spec) override;
-        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &spec) override;
-        void addButton(toolkit::Button &button, const toolkit::ControlSpec &spec) override;
-        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &spec) override;
-        void addRule(const toolkit::ControlSpec &spec) override;
+        void addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout) override;
+        void addPicture(toolkit::Picture &picture, const toolkit::ControlSpec &layout) override;
+        void addPictureBox(toolkit::PictureBox &pictureBox, const toolkit::ControlSpec &layout) override;
+        void addComboBox(toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout) override;
+        void addSlider(toolkit::Slider &slider, const toolkit::ControlSpec &layout) override;
+        void addButton(toolkit::Button &button, const toolkit::ControlSpec &layout) override;
+        void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout) override;
+        void addRule(const toolkit::ControlSpec &layout) override;
 
         // What the title bar shows.
         const std::string &title() const;
@@ -65,12 +65,12 @@ namespace vantrel::test
         struct Added
         {
             toolkit::Control *control;
-            toolkit::ControlSpec spec;
+            toolkit::ControlSpec layout;
         };
         const std::vector<Added> &controls() const;
         // The names of the controls and rules, from the bottom of the stacking order up.
         const std::vector<std::string> &stacking() const;
-        const toolkit::FormSpec &spec() const;
+        const toolkit::FormSpec &layout() const;
         // The control that was last given the keyboard focus, or nullptr.
         const toolkit::Control *focused() const;
         // How many times the window was brought to the front.
@@ -94,7 +94,7 @@ namespace vantrel::test
             const toolkit::Control &m_control;
         };
 
-        void add(toolkit::Control &control, const toolkit::ControlSpec &spec);
+        void add(toolkit::Control &control, const toolkit::ControlSpec &layout);
 
         FakeToolkit &m_toolkit;
         toolkit::FormSpec m_spec;
@@ -137,7 +137,7 @@ namespace vantrel::test
         FakeToolkit(FakeToolkit &&) = delete;
         FakeToolkit &operator=(FakeToolkit &&) = delete;
 
-        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &spec, toolkit::FormEvents events) override;
+        std::unique_ptr<toolkit::Form> createForm(const toolkit::FormSpec &layout, toolkit::FormEvents events) override;
         toolkit::TimerService &timers() override;
         toolkit::ScreenMetrics screen() const override;
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;
