@@ -151,7 +151,9 @@ namespace vantrel::qt
                 m_reported = place;
                 return;
             }
-            if (place == m_reported)
+            // Until the window has once stood where the program put it, a move is the window
+            // manager placing the newly mapped window, which the next refresh undoes.
+            if (!m_reported || (place == m_reported))
                 return;
             // Whatever the program asked before lies behind this move.
             m_reported = place;
