@@ -683,6 +683,15 @@ strip_at() {
     within "${5:-0}" "$1" "$6" && within "${5:-0}" "$2" "$7" && [[ "$3" == "$8" && "$4" == "$9" ]]
 }
 
+# strip_ends_at RIGHT Y [TOLERANCE]: the strip's right edge and top are there, whatever its
+# width (a line too long for 241 pixels widens it and keeps its right edge).
+strip_ends_at() {
+    local id x y w h
+    id=$(strip_window) || return 1
+    read -r x y w h <<<"$(window_geometry "$id")" || return 1
+    within "${3:-0}" "$1" $((x + w)) && within "${3:-0}" "$2" "$y" && [[ "$h" == 17 ]]
+}
+
 strip_geometry() {
     local id
     id=$(strip_window) && window_geometry "$id"

@@ -35,8 +35,8 @@ require "a right-click on the tray icon opens the tray menu" open_tray_menu
 sleep 0.3
 screenshot_region tray-menu 0 0 240 160
 check "the tray menu offers \"Show Free Space!\"" choose_menu_item "Show Free Space!"
-check "\"Show Free Space!\" brings the strip back at ($expected_x, $expected_y)" \
-    wait_until 3 strip_at "$expected_x" "$expected_y" 241 17 2
+check "\"Show Free Space!\" brings the strip back, ending where it ended at ($((expected_x + 241)), $expected_y)" \
+    wait_until 3 strip_ends_at $((expected_x + 241)) "$expected_y" 2
 
 # The tray menu: About, and the report written by Enter.
 require "the tray menu opens" open_tray_menu

@@ -21,8 +21,8 @@ require "a double-click on the strip closes it" wait_until 3 strip_absent
 
 check "the setup window's \"Close\" button is clicked" click_button "Close"
 check "\"Close\" hides the setup window" wait_until 3 no_window_titled "$megabytes"
-check "\"Close\" brings the strip back at ($expected_x, $expected_y)" \
-    wait_until 3 strip_at "$expected_x" "$expected_y" 241 17 2
+check "\"Close\" brings the strip back, ending where it ended at ($((expected_x + 241)), $expected_y)" \
+    wait_until 3 strip_ends_at $((expected_x + 241)) "$expected_y" 2
 check "the program lives on" vantrel_running
 
 # The measurement goes on while the window is hidden: a new figure reaches the strip's window.
