@@ -151,9 +151,7 @@ namespace vantrel::qt
                 m_reported = place;
                 return;
             }
-            // Until the window has once stood where the program put it, a move is the window
-            // manager placing the newly mapped window, which the next refresh undoes.
-            if (!m_reported || (place == m_reported))
+            if (place == m_reported)
                 return;
             // Whatever the program asked before lies behind this move.
             m_reported = place;
