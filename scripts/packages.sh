@@ -57,6 +57,12 @@ vantrel_as_root() {
     fi
 }
 
+# apt-get as root, waiting for another package manager (a second build, the desktop's own
+# updater) to let go of the lock instead of failing at once.
+vantrel_apt_get() {
+    vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"
+}
+
 # Prints the packages of the arguments that are not installed.
 vantrel_missing_packages() {
     local package
@@ -75,9 +81,7 @@ vantrel_install_packages() {
         return 0
     fi
     echo "Installing missing packages: ${missing[*]}"
-    vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update &&
-        vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-            "${missing[@]}"
+    vantrel_apt_get update && vantrel_apt_get install -y --no-install-recommends "${missing[@]}"
 }
 
 # Installs those of the given i386 packages that are missing, adding the i386 architecture
@@ -100,9 +104,7 @@ vantrel_install_i386_packages() {
         added=yes
     fi
     echo "Installing missing packages: ${missing[*]}"
-    if ! { vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get update &&
-        vantrel_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
-            "${missing[@]}"; }; then
+    if ! { vantrel_apt_get update && vantrel_apt_get install -y --no-install-recommends "${missing[@]}"; }; then
         echo "note: ${missing[*]} could not be installed; going on without them" >&2
         # An architecture whose package lists cannot be fetched would make every later
         # apt-get update fail, the 64-bit installs included.
