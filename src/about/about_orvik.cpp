@@ -83,6 +83,7 @@ namespace vantrel::about
                         .alignment = Centred,
                         .wordWrap = true});
         Label3.setCaption("OK");
+        Label3.setTextColour(m_context.toolkit.systemColour(toolkit::SystemColour::WindowText));
         Label3.onMouseMove = [this] { Label3_MouseMove(); };
         m_form->addLabel(
                 Label3, {.name = "Label3", .rect = {2160, 3960, 735, 255}, .alignment = Centred, .border = true});

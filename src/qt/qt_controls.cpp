@@ -77,8 +77,10 @@ namespace vantrel::qt
         widget()->setFocus();
     }
 
-    LabelPeer::LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &layout, QWidget *parent)
-        : m_label {label}
+    LabelPeer::LabelPeer(
+            const toolkit::Toolkit &toolkit, toolkit::Label &label, const toolkit::ControlSpec &layout, QWidget *parent)
+        : m_toolkit {toolkit}
+        , m_label {label}
         , m_widget {new EventLabel(parent, QString::fromLatin1(layout.name))}
         , m_fixedName {layout.accessibleName != nullptr}
         , m_fixedDescription {layout.accessibleDescription != nullptr}
@@ -109,7 +111,7 @@ namespace vantrel::qt
                 m_widget->setAccessibleDescription(asLines(text));
         }
         QPalette colours = m_widget->palette();
-        const QColor textColour = toQColor(m_label.textColour());
+        const QColor textColour = toQColor(toolkit::labelTextColour(m_label, m_toolkit));
         const QColor backColour = toQColor(m_label.backColour());
         if ((colours.color(QPalette::WindowText) != textColour)
                 || (m_opaque && (colours.color(QPalette::Window) != backColour)))

@@ -6,6 +6,7 @@
 
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/toolkit.h"
 
 class QPlainTextEdit;
 class QPushButton;
@@ -29,11 +30,13 @@ namespace vantrel::qt
     class LabelPeer final : public QtPeer
     {
     public:
-        LabelPeer(toolkit::Label &label, const toolkit::ControlSpec &layout, QWidget *parent);
+        LabelPeer(const toolkit::Toolkit &toolkit, toolkit::Label &label, const toolkit::ControlSpec &layout,
+                QWidget *parent);
         void update() override;
         QWidget *widget() const override;
 
     private:
+        const toolkit::Toolkit &m_toolkit;
         toolkit::Label &m_label;
         EventLabel *m_widget;
         bool m_fixedName;

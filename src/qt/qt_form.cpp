@@ -335,7 +335,7 @@ namespace vantrel::qt
 
     void QtForm::addLabel(toolkit::Label &label, const toolkit::ControlSpec &layout)
     {
-        auto peer = std::make_unique<LabelPeer>(label, layout, m_widget.get());
+        auto peer = std::make_unique<LabelPeer>(m_toolkit, label, layout, m_widget.get());
         if (layout.labelFor != nullptr)
             m_labelFor.emplace(peer->widget(), layout.labelFor);
         adopt(layout, std::move(peer), label);

@@ -56,11 +56,21 @@ namespace vantrel::qt
         return metrics;
     }
 
-    // The text and background of a window's client area.
+    // From the application's palette: a window's client area is its base with its text, a
+    // dialog's face its window colour with the window text.
     toolkit::Colour QtToolkit::systemColour(toolkit::SystemColour colour) const
     {
         const QPalette palette = QApplication::palette();
-        return fromQColor(palette.color((colour == toolkit::SystemColour::Window) ? QPalette::Base : QPalette::Text));
+        switch (colour)
+        {
+        case toolkit::SystemColour::Window:
+            return fromQColor(palette.color(QPalette::Base));
+        case toolkit::SystemColour::FaceText:
+            return fromQColor(palette.color(QPalette::WindowText));
+        case toolkit::SystemColour::WindowText:
+            break;
+        }
+        return fromQColor(palette.color(QPalette::Text));
     }
 
     void QtToolkit::beep()

@@ -179,7 +179,7 @@ namespace vantrel::setup
 
     toolkit::Colour Main::textColour() const
     {
-        return Label4.textColour();
+        return toolkit::labelTextColour(Label4, m_context.toolkit);
     }
 
     const std::string &Main::backgroundChoice() const

@@ -81,7 +81,7 @@ namespace vantrel::toolkit
         changed();
     }
 
-    Colour Label::textColour() const
+    std::optional<Colour> Label::textColour() const
     {
         return m_textColour;
     }

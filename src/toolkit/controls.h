@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,14 +89,16 @@ namespace vantrel::toolkit
     public:
         const std::string &caption() const;
         void setCaption(std::string_view caption);
-        Colour textColour() const;
+        // None until the program sets one: the label is then drawn in the system's colour for
+        // text on the window's face (see labelTextColour).
+        std::optional<Colour> textColour() const;
         void setTextColour(Colour colour);
         Colour backColour() const;
         void setBackColour(Colour colour);
 
     private:
         std::string m_caption;
-        Colour m_textColour {};
+        std::optional<Colour> m_textColour;
         Colour m_backColour {255, 255, 255};
     };
 

@@ -22,8 +22,9 @@ namespace vantrel::toolkit
 
     enum class SystemColour
     {
-        WindowText,
-        Window
+        WindowText,   // text on a window's background
+        Window,       // a window's background, where text is typed or listed
+        FaceText      // text on the face of a dialog, where labels lie
     };
 
     // What the windows' behaviour needs of a window toolkit: windows and their controls,
@@ -62,4 +63,11 @@ namespace vantrel::toolkit
         // Ends the event loop with this exit status.
         virtual void quit(int status) = 0;
     };
+
+    // The colour a label's text is drawn in: its own, or where it has none the system's colour
+    // for text on a window's face, so that it stays readable in a dark or high-contrast scheme.
+    inline Colour labelTextColour(const Label &label, const Toolkit &toolkit)
+    {
+        return label.textColour().value_or(toolkit.systemColour(SystemColour::FaceText));
+    }
 }

@@ -185,7 +185,7 @@ namespace vantrel::win32
         if (text.empty())
             return;
         ::SetBkMode(dc, TRANSPARENT);
-        ::SetTextColor(dc, toColorRef(m_label.textColour()));
+        ::SetTextColor(dc, toColorRef(toolkit::labelTextColour(m_label, m_form.toolkit())));
         HGDIOBJ previous = ::SelectObject(dc, m_form.toolkit().font(m_spec.font, m_form.font()));
         // Outside text (a path, a volume label) is drawn as it is: no & is a mnemonic.
         UINT flags = DT_NOPREFIX | ((m_spec.alignment == toolkit::Alignment::Left) ? DT_LEFT : DT_CENTER)

@@ -128,8 +128,19 @@ namespace vantrel::win32
 
     toolkit::Colour Win32Toolkit::systemColour(toolkit::SystemColour colour) const
     {
-        const COLORREF value =
-                ::GetSysColor((colour == toolkit::SystemColour::Window) ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+        int index = COLOR_WINDOWTEXT;
+        switch (colour)
+        {
+        case toolkit::SystemColour::Window:
+            index = COLOR_WINDOW;
+            break;
+        case toolkit::SystemColour::FaceText:
+            index = COLOR_BTNTEXT;
+            break;
+        case toolkit::SystemColour::WindowText:
+            break;
+        }
+        const COLORREF value = ::GetSysColor(index);
         return {GetRValue(value), GetGValue(value), GetBValue(value)};
     }
 

@@ -1,6 +1,7 @@
-// The colour the readout's text starts with, before the slider first moves: the system's
-// window-text colour where it reads on the white bar, black where it would not (a dark colour
-// scheme's light text).
+// The colours labels start with. The readout's text, before the slider first moves: the
+// system's window-text colour where it reads on the white bar, black where it would not (a dark
+// colour scheme's light text). Labels with no colour of their own: the system's colour for text
+// on a window's face, whatever the scheme.
 
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "support/fake_user.h"
 #include "support/running_program.h"
 #include "toolkit/geometry.h"
+#include "toolkit/toolkit.h"
 
 using namespace vantrel;
 
@@ -72,4 +74,45 @@ namespace
                     StartCase {"dark_scheme_white", {255, 255, 255}, {0, 0, 0}},
                     StartCase {"dark_scheme_light_grey", {239, 240, 241}, {0, 0, 0}}),
             [](const testing::TestParamInfo<StartCase> &info) { return std::string {info.param.name}; });
+
+    struct FaceCase
+    {
+        const char *form;
+        const char *label;
+        bool ownColour;   // the window text's colour, else the face's text colour
+    };
+
+    class LabelOnFace : public testing::TestWithParam<FaceCase>
+    { };
+
+    // A dark scheme whose two text colours differ, so that a label drawn in the wrong one shows.
+    TEST_P(LabelOnFace, TakesTheSchemesTextColour)
+    {
+        const FaceCase &row = GetParam();
+        test::RunningProgram running;
+        running.toolkit.faceText = {230, 231, 232};
+        running.toolkit.windowText = {250, 250, 250};
+        running.program->showAbout();
+        const test::FakeForm *form = running.toolkit.form(row.form);
+        ASSERT_NE(form, nullptr);
+        const toolkit::Label *label = nullptr;
+        for (const test::FakeForm::Added &added : form->controls())
+        {
+            if (std::string {added.layout.name} == row.label)
+                label = dynamic_cast<const toolkit::Label *>(added.control);
+        }
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(toolkit::labelTextColour(*label, running.toolkit),
+                row.ownColour ? running.toolkit.windowText : running.toolkit.faceText);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Windows, LabelOnFace,
+            testing::Values(FaceCase {"Main", "Label2", false}, FaceCase {"Main", "Label3", false},
+                    FaceCase {"Main", "Label5", false}, FaceCase {"AboutOrvik", "Label1", false},
+                    FaceCase {"AboutOrvik", "Label2", false}, FaceCase {"AboutOrvik", "Label4", false},
+                    // "OK" is drawn in the window text's colour, as its layout says.
+                    FaceCase {"AboutOrvik", "Label3", true}),
+            [](const testing::TestParamInfo<LabelOnFace::ParamType> &info) {
+                return std::string {info.param.form} + "_" + info.param.label;
+            });
 }

@@ -99,6 +99,7 @@ private slots:
     void bytesLineRefreshesEverySecond();
     void choicesPaintTheSample_data();
     void choicesPaintTheSample();
+    void labelsFollowADarkScheme();
     void clicksReachTheWindow_data();
     void clicksReachTheWindow();
     void titleBarCloseHidesAndKeepsMeasuring();
@@ -340,6 +341,36 @@ void TestQtSetup::choicesPaintTheSample()
     QCOMPARE(sample->palette().color(static_cast<QPalette::ColorRole>(role)), colour);
     if (role == QPalette::Window)
         QCOMPARE(sample->grab().toImage().pixelColor(1, 1), colour);
+}
+
+// The captions lie on the window's face: under a dark palette they take its light text colour,
+// not the colour of text in a list or a field.
+void TestQtSetup::labelsFollowADarkScheme()
+{
+    // Restores the palette however the test leaves, so that a failure here fails nothing else.
+    struct PaletteRestorer
+    {
+        QPalette original = QApplication::palette();
+        PaletteRestorer() = default;
+        PaletteRestorer(const PaletteRestorer &) = delete;
+        PaletteRestorer &operator=(const PaletteRestorer &) = delete;
+        ~PaletteRestorer() { QApplication::setPalette(original); }
+    } restorer;
+    QPalette dark = restorer.original;
+    dark.setColor(QPalette::Window, QColor(40, 40, 40));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    dark.setColor(QPalette::Base, QColor(20, 20, 20));
+    dark.setColor(QPalette::Text, QColor(200, 200, 120));
+    QApplication::setPalette(dark);
+    {
+        const Setup setup;
+        for (const char *name : {"Label2", "Label3", "Label5"})
+        {
+            const auto *label = Setup::control<QLabel>(name);
+            QVERIFY2(label != nullptr, name);
+            QCOMPARE(label->palette().color(QPalette::WindowText), QColor(235, 235, 235));
+        }
+    }
 }
 
 void TestQtSetup::clicksReachTheWindow_data()

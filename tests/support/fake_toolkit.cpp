@@ -254,7 +254,16 @@ namespace vantrel::test
 
     toolkit::Colour FakeToolkit::systemColour(toolkit::SystemColour colour) const
     {
-        return (colour == toolkit::SystemColour::Window) ? windowBackground : windowText;
+        switch (colour)
+        {
+        case toolkit::SystemColour::Window:
+            return windowBackground;
+        case toolkit::SystemColour::FaceText:
+            return faceText;
+        case toolkit::SystemColour::WindowText:
+            break;
+        }
+        return windowText;
     }
 
     void FakeToolkit::beep()

@@ -166,6 +166,7 @@ namespace vantrel::test
         int characterWidth = 6;
         toolkit::Colour windowText {0, 0, 0};
         toolkit::Colour windowBackground {255, 255, 255};
+        toolkit::Colour faceText {0, 0, 0};
         std::deque<int> messageBoxAnswers;                          // answers in turn; IDRETRY / IDOK when empty
         std::function<void(const MessageBoxCall &)> onMessageBox;   // runs while the box is open
         std::vector<MessageBoxCall> messageBoxes;
