@@ -31,6 +31,9 @@ VANTREL_PACKAGING_PACKAGES=(
     dpkg-dev debhelper build-essential lintian file desktop-file-utils appstream man-db
 )
 
+# The style check: formatting and the clang-tidy checks.
+VANTREL_STYLE_PACKAGES=(clang-format clang-tidy)
+
 # The sanitizer build and the fuzz targets.
 VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)
 

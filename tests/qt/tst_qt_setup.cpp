@@ -354,7 +354,10 @@ void TestQtSetup::labelsFollowADarkScheme()
         PaletteRestorer() = default;
         PaletteRestorer(const PaletteRestorer &) = delete;
         PaletteRestorer &operator=(const PaletteRestorer &) = delete;
-        ~PaletteRestorer() { QApplication::setPalette(original); }
+        ~PaletteRestorer()
+        {
+            QApplication::setPalette(original);
+        }
     } restorer;
     QPalette dark = restorer.original;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));

@@ -607,6 +607,5 @@ void TestQtToolkit::quitEndsTheEventLoopWithTheStatus()
     QCOMPARE(QCoreApplication::exec(), 3);
 }
 
-
 QTEST_MAIN(TestQtToolkit)
 #include "tst_qt_toolkit.moc"
