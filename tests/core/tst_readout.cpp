@@ -23,7 +23,11 @@ namespace
     struct Strip
     {
         explicit Strip(int widthPixels = 1024, int heightPixels = 768, int twipsPerPixel = 15)
-            : running {test::rootDrive(), widthPixels, heightPixels, twipsPerPixel}
+            : Strip(widthPixels, heightPixels, twipsPerPixel, twipsPerPixel)
+        { }
+
+        Strip(int widthPixels, int heightPixels, int twipsPerPixelX, int twipsPerPixelY)
+            : running {test::rootDrive(), widthPixels, heightPixels, twipsPerPixelX, twipsPerPixelY}
         { }
 
         readout::Show1 *show1() const
@@ -307,7 +311,8 @@ namespace
     struct DragCase
     {
         const char *name;
-        int twipsPerPixel;
+        int twipsPerPixelX;
+        int twipsPerPixelY;
         toolkit::MouseButton button;
     };
 
@@ -317,7 +322,7 @@ namespace
     TEST_P(Drag, FollowsTheCursor)
     {
         const DragCase &row = GetParam();
-        Strip strip(1024, 768, row.twipsPerPixel);
+        Strip strip(1024, 768, row.twipsPerPixelX, row.twipsPerPixelY);
         strip.running.advance(10);
         const toolkit::PixelRect start = strip.place();
         toolkit::Label &text1 = strip.show1()->Text1;
@@ -346,9 +351,11 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Buttons, Drag,
-            testing::Values(DragCase {"left", 15, toolkit::MouseButton::Left},
-                    DragCase {"right", 15, toolkit::MouseButton::Right},
-                    DragCase {"middle_at_120dpi", 12, toolkit::MouseButton::Middle}),
+            testing::Values(DragCase {"left", 15, 15, toolkit::MouseButton::Left},
+                    DragCase {"right", 15, 15, toolkit::MouseButton::Right},
+                    DragCase {"middle_at_120dpi", 12, 12, toolkit::MouseButton::Middle},
+                    // Pixels taller than wide: across and down must each use their own factor.
+                    DragCase {"left_on_oblong_pixels", 15, 12, toolkit::MouseButton::Left}),
             [](const testing::TestParamInfo<DragCase> &info) { return std::string {info.param.name}; });
 
     // A move by the window manager (Alt+drag, its window menu) stays: the refresh and the drag

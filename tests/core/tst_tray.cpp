@@ -36,7 +36,8 @@ namespace
             running.toolkit.runDeferred();
         }
 
-        test::RunningProgram running;
+        // Pixels taller than wide, so that the callback's code is decoded with the factor across.
+        test::RunningProgram running {test::rootDrive(), 1024, 768, 15, 12};
     };
 
     TEST_F(Tray, LoadDocksTheIcon)
