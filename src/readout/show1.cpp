@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "contracts/setup_choices.h"
+#include "contracts/window_commands.h"
 #include "measure/shown_line.h"
-#include "shell/interfaces/setup_choices.h"
-#include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
 #include "winapi/user_api.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     // The commands that one window gives about the program's windows. Showing a window that
     // is not loaded loads it first; closing one unloads it, and a later show loads it afresh.
