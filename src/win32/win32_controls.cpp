@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/line_breaks.h"
 #include "win32/win32_form.h"
 #include "win32/win32_toolkit.h"
 
@@ -108,26 +109,6 @@ namespace vantrel::win32
         }
     }
 
-    std::string windowsLineBreaks(const std::string &text)
-    {
-        std::string lines;
-        lines.reserve(text.size() + 8);
-        for (std::size_t i = 0; i < text.size(); ++i)
-        {
-            const char character = text[i];
-            if ((character != '\r') && (character != '\n'))
-            {
-                lines += character;
-                continue;
-            }
-            lines += "\r\n";
-            const char partner = (character == '\r') ? '\n' : '\r';
-            if ((i + 1 < text.size()) && (text[i + 1] == partner))
-                ++i;
-        }
-        return lines;
-    }
-
     LightPeer::LightPeer(Win32Form &form, const toolkit::ControlSpec &layout)
         : m_form {form}
         , m_spec {layout}
@@ -181,7 +162,7 @@ namespace vantrel::win32
             ::FrameRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOWFRAME));
             ::InflateRect(&area, -1, -1);
         }
-        const std::string text = windowsLineBreaks(m_label.caption());
+        const std::string text = toolkit::withLineBreaks(m_label.caption(), "\r\n");
         if (text.empty())
             return;
         ::SetBkMode(dc, TRANSPARENT);
@@ -464,7 +445,7 @@ namespace vantrel::win32
         if (m_textBox.text() != m_shownText)
         {
             m_shownText = m_textBox.text();
-            ::SetWindowTextA(m_window, windowsLineBreaks(m_shownText).c_str());
+            ::SetWindowTextA(m_window, toolkit::withLineBreaks(m_shownText, "\r\n").c_str());
         }
         showAs(m_textBox.visible());
     }

@@ -167,8 +167,4 @@ namespace vantrel::win32
     private:
         toolkit::PictureBox &m_pictureBox;
     };
-
-    // The text as a Windows label draws its lines: each CR LF, LF CR, lone CR or lone LF ends
-    // one line.
-    std::string windowsLineBreaks(const std::string &text);
 }

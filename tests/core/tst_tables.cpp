@@ -1,5 +1,5 @@
 // The plain case tables of the core, run without Qt: the number patterns with the free-space
-// line they end in, and the system report, both against the fake system.
+// line they end in, the system report against the fake system, and the labels' line breaks.
 
 #include <cctype>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "measure/number_format.h"
 #include "report_cases.h"
 #include "support/fake_system.h"
+#include "toolkit/line_breaks.h"
 
 using namespace vantrel;
 
@@ -100,4 +101,31 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, ReportTable, testing::ValuesIn(test::ReportCases), rowName<test::ReportCase>);
+
+    struct LineBreakCase
+    {
+        const char *name;
+        const char *text;
+        const char *windowsLines;
+        const char *qtLines;
+    };
+
+    class LineBreaks : public testing::TestWithParam<LineBreakCase>
+    { };
+
+    // Each pair or lone break ends one line, written as the toolkit's own break.
+    TEST_P(LineBreaks, EndOneLineEach)
+    {
+        EXPECT_EQ(toolkit::withLineBreaks(GetParam().text, "\r\n"), GetParam().windowsLines);
+        EXPECT_EQ(toolkit::withLineBreaks(GetParam().text, "\n"), GetParam().qtLines);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Texts, LineBreaks,
+            testing::Values(LineBreakCase {"lf_cr_pairs", "a\n\rb\n\r", "a\r\nb\r\n", "a\nb\n"},
+                    LineBreakCase {"cr_lf_pair", "a\r\nb", "a\r\nb", "a\nb"},
+                    LineBreakCase {"lone_cr_and_lf", "a\rb\nc", "a\r\nb\r\nc", "a\nb\nc"},
+                    LineBreakCase {"lf_then_lf_cr", "a\n\n\rb", "a\r\n\r\nb", "a\n\nb"},
+                    LineBreakCase {"cr_cr_is_two_lines", "a\r\rb", "a\r\n\r\nb", "a\n\nb"},
+                    LineBreakCase {"plain", "plain", "plain", "plain"}),
+            rowName<LineBreakCase>);
 }

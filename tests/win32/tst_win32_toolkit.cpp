@@ -378,25 +378,6 @@ namespace
         EXPECT_NE(::GetWindowLongPtrA(box, GWL_STYLE) & WS_VISIBLE, 0);
     }
 
-    struct LineBreakCase
-    {
-        const char *text;
-        const char *drawn;
-    };
-
-    class LineBreaks : public testing::TestWithParam<LineBreakCase>
-    { };
-
-    TEST_P(LineBreaks, EachPairOrLoneBreakEndsOneLine)
-    {
-        EXPECT_EQ(win32::windowsLineBreaks(GetParam().text), GetParam().drawn);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Texts, LineBreaks,
-            testing::Values(LineBreakCase {"a\n\rb\n\r", "a\r\nb\r\n"}, LineBreakCase {"a\r\nb", "a\r\nb"},
-                    LineBreakCase {"a\rb\nc", "a\r\nb\r\nc"}, LineBreakCase {"a\n\n\rb", "a\r\n\r\nb"},
-                    LineBreakCase {"plain", "plain"}));
-
     // Runs the body in the message loop and returns once it has ended the loop.
     void runInLoop(win32::Win32Toolkit &toolkit, const std::function<void()> &body)
     {
