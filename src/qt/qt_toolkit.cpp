@@ -46,11 +46,8 @@ namespace vantrel::qt
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (screen == nullptr)
             return metrics;
-        const auto twipsPerPixel = [](qreal dotsPerInch) {
-            return (dotsPerInch > 0) ? std::max(1, qRound(1440.0 / dotsPerInch)) : 15;
-        };
-        metrics.twipsPerPixelX = twipsPerPixel(screen->logicalDotsPerInchX());
-        metrics.twipsPerPixelY = twipsPerPixel(screen->logicalDotsPerInchY());
+        metrics.twipsPerPixelX = toolkit::twipsPerPixelOf(screen->logicalDotsPerInchX());
+        metrics.twipsPerPixelY = toolkit::twipsPerPixelOf(screen->logicalDotsPerInchY());
         metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
         metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
         return metrics;
@@ -116,8 +113,8 @@ namespace vantrel::qt
         std::vector<QAction *> items;
         for (const std::string &caption : menu.items)
             items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
-        if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(items.size())))
-            popup.setDefaultAction(items[static_cast<std::size_t>(*defaultItem)]);
+        if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
+            popup.setDefaultAction(items[*shownDefault]);
         QAction *chosen = popup.exec(m_popupPlace.value_or(QCursor::pos()));
         const auto found = std::find(items.begin(), items.end(), chosen);
         if ((chosen == nullptr) || (found == items.end()) || chosen->isSeparator())

@@ -54,11 +54,6 @@ namespace vantrel::win32
             return (dots > 0) ? dots : 96;
         }
 
-        int twipsPerPixel(int dotsPerInch)
-        {
-            return std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch)));
-        }
-
         int pictureResource(toolkit::PictureId picture)
         {
             switch (picture)
@@ -119,8 +114,8 @@ namespace vantrel::win32
     toolkit::ScreenMetrics Win32Toolkit::screen() const
     {
         toolkit::ScreenMetrics metrics;
-        metrics.twipsPerPixelX = twipsPerPixel(m_dotsPerInchX);
-        metrics.twipsPerPixelY = twipsPerPixel(m_dotsPerInchY);
+        metrics.twipsPerPixelX = toolkit::twipsPerPixelOf(m_dotsPerInchX);
+        metrics.twipsPerPixelY = toolkit::twipsPerPixelOf(m_dotsPerInchY);
         metrics.widthTwips = ::GetSystemMetrics(SM_CXSCREEN) * metrics.twipsPerPixelX;
         metrics.heightTwips = ::GetSystemMetrics(SM_CYSCREEN) * metrics.twipsPerPixelY;
         return metrics;
@@ -169,8 +164,8 @@ namespace vantrel::win32
             else
                 ::AppendMenuA(popup, MF_STRING, i + 1, menu.items[i].c_str());
         }
-        if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(menu.items.size())))
-            ::SetMenuDefaultItem(popup, static_cast<UINT>(*defaultItem), TRUE);
+        if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
+            ::SetMenuDefaultItem(popup, static_cast<UINT>(*shownDefault), TRUE);
         POINT cursor {};
         ::GetCursorPos(&cursor);
         // The menu's owner must be the foreground window, or a click outside the menu would not

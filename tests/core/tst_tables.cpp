@@ -2,7 +2,9 @@
 // line they end in, the system report against the fake system, and the labels' line breaks.
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,7 +16,9 @@
 #include "measure/number_format.h"
 #include "report_cases.h"
 #include "support/fake_system.h"
+#include "toolkit/geometry.h"
 #include "toolkit/line_breaks.h"
+#include "toolkit/menu.h"
 
 using namespace vantrel;
 
@@ -128,4 +132,23 @@ namespace
                     LineBreakCase {"cr_cr_is_two_lines", "a\r\rb", "a\r\n\r\nb", "a\n\nb"},
                     LineBreakCase {"plain", "plain", "plain", "plain"}),
             rowName<LineBreakCase>);
+
+    // A screen's factor from its dots per inch, as both toolkits read them.
+    TEST(TwipsPerPixel, FollowTheScreensDotsPerInch)
+    {
+        const std::pair<double, int> cases[] = {{96.0, 15}, {120.0, 12}, {144.0, 10}, {192.0, 8}, {100.0, 14},
+                {72.0, 20}, {5000.0, 1}, {0.0, 15}, {-96.0, 15}};
+        for (const auto &[dotsPerInch, twips] : cases)
+            EXPECT_EQ(toolkit::twipsPerPixelOf(dotsPerInch), twips) << dotsPerInch << " dots per inch";
+    }
+
+    // Only an item that can be chosen is shown as the default.
+    TEST(PopupMenu, DefaultItemIsAnItemThatCanBeChosen)
+    {
+        const toolkit::Menu menu {"mnuSub", {"Close", "-", "About"}};
+        const std::pair<std::optional<int>, std::optional<std::size_t>> cases[] = {
+                {0, 0}, {2, 2}, {1, std::nullopt}, {3, std::nullopt}, {-1, std::nullopt}, {std::nullopt, std::nullopt}};
+        for (const auto &[asked, shown] : cases)
+            EXPECT_EQ(toolkit::defaultItemOf(menu, asked), shown) << asked.value_or(-99);
+    }
 }
