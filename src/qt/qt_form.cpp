@@ -404,10 +404,8 @@ namespace vantrel::qt
             widget->setAccessibleDescription(QString::fromUtf8(layout.accessibleDescription));
         if (widget->focusPolicy() != Qt::NoFocus)
         {
-            if (layout.tabIndex < 0)
+            if (!m_tabOrder.add(layout.tabIndex, widget))
                 widget->setFocusPolicy(Qt::NoFocus);
-            else
-                m_focusable.push_back({layout.tabIndex, widget});
         }
         if (layout.fillsWidth)
             m_widget->fillWidth(widget);
@@ -436,10 +434,9 @@ namespace vantrel::qt
 
     void QtForm::orderTabs()
     {
-        std::stable_sort(m_focusable.begin(), m_focusable.end(),
-                [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
-        for (std::size_t i = 1; i < m_focusable.size(); ++i)
-            QWidget::setTabOrder(m_focusable[i - 1].widget, m_focusable[i].widget);
+        const std::vector<QWidget *> widgets = m_tabOrder.controls();
+        for (std::size_t i = 1; i < widgets.size(); ++i)
+            QWidget::setTabOrder(widgets[i - 1], widgets[i]);
     }
 
     void QtForm::ratioChanged(qreal ratio)

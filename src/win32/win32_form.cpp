@@ -304,23 +304,11 @@ namespace vantrel::win32
 
     void Win32Form::focusNext(HWND__ *from, bool backwards)
     {
-        const auto count = static_cast<int>(m_tabOrder.size());
-        if (count == 0)
-            return;
-        const auto found = std::find_if(
-                m_tabOrder.begin(), m_tabOrder.end(), [from](const Focusable &entry) { return entry.window == from; });
-        int index = (found == m_tabOrder.end()) ? (backwards ? 0 : count - 1)
-                                                : static_cast<int>(found - m_tabOrder.begin());
-        for (int step = 0; step < count; ++step)
-        {
-            index = (index + (backwards ? count - 1 : 1)) % count;
-            HWND candidate = m_tabOrder[static_cast<std::size_t>(index)].window;
-            if ((::IsWindowVisible(candidate) != 0) && (::IsWindowEnabled(candidate) != 0))
-            {
-                ::SetFocus(candidate);
-                return;
-            }
-        }
+        const std::optional<HWND> next = m_tabOrder.next(from, backwards, [](HWND candidate) {
+            return (::IsWindowVisible(candidate) != 0) && (::IsWindowEnabled(candidate) != 0);
+        });
+        if (next)
+            ::SetFocus(*next);
     }
 
     void Win32Form::focusTaken(HWND__ *control)
@@ -337,12 +325,7 @@ namespace vantrel::win32
     void Win32Form::addWindowed(
             std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout)
     {
-        if (layout.tabIndex >= 0)
-        {
-            m_tabOrder.push_back({layout.tabIndex, peer->window()});
-            std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
-                    [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
-        }
+        m_tabOrder.add(layout.tabIndex, peer->window());
         control.attach(peer.get());
         m_windowed.push_back(std::move(peer));
     }

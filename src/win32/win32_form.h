@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
+#include "toolkit/tab_order.h"
 
 struct HDC__;
 struct HWND__;
@@ -74,12 +75,6 @@ namespace vantrel::win32
         std::intptr_t handleMessage(HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
     private:
-        struct Focusable
-        {
-            int tabIndex;
-            HWND__ *window;
-        };
-
         void addWindowed(
                 std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout);
         void addLight(std::unique_ptr<LightPeer> peer);
@@ -98,7 +93,7 @@ namespace vantrel::win32
         // The controls' peers live until the window is gone.
         std::vector<std::unique_ptr<LightPeer>> m_lights;   // bottom of the stacking order first
         std::vector<std::unique_ptr<WindowedPeer>> m_windowed;
-        std::vector<Focusable> m_tabOrder;
+        toolkit::TabOrder<HWND__ *> m_tabOrder;
         HWND__ *m_focus = nullptr;
         // The lightweight control a mouse button was pressed on: it gets the moves and the
         // release until the last button is up.

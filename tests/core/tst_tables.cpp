@@ -19,6 +19,7 @@
 #include "toolkit/geometry.h"
 #include "toolkit/line_breaks.h"
 #include "toolkit/menu.h"
+#include "toolkit/tab_order.h"
 
 using namespace vantrel;
 
@@ -150,5 +151,29 @@ namespace
                 {0, 0}, {2, 2}, {1, std::nullopt}, {3, std::nullopt}, {-1, std::nullopt}, {std::nullopt, std::nullopt}};
         for (const auto &[asked, shown] : cases)
             EXPECT_EQ(toolkit::defaultItemOf(menu, asked), shown) << asked.value_or(-99);
+    }
+
+    // Tab moves by the tab index, the order of adding breaking ties, over the controls that can
+    // take the focus, round the end in either direction.
+    TEST(TabOrder, MovesByIndexOverTheControlsThatCanTakeTheFocus)
+    {
+        toolkit::TabOrder<char> order;
+        EXPECT_EQ(order.next('a', false, [](char) { return true; }), std::nullopt);
+        const std::pair<int, char> added[] = {{2, 'c'}, {0, 'a'}, {-1, 'x'}, {1, 'b'}, {2, 'd'}};
+        for (const auto &[tabIndex, control] : added)
+            EXPECT_EQ(order.add(tabIndex, control), tabIndex >= 0);
+        EXPECT_EQ(order.controls(), (std::vector<char> {'a', 'b', 'c', 'd'}));
+
+        const auto any = [](char) { return true; };
+        const auto notB = [](char control) { return control != 'b'; };
+        EXPECT_EQ(order.next('a', false, any), 'b');
+        EXPECT_EQ(order.next('a', false, notB), 'c');
+        EXPECT_EQ(order.next('d', false, any), 'a');
+        EXPECT_EQ(order.next('a', true, any), 'd');
+        EXPECT_EQ(order.next('c', true, notB), 'a');
+        // From outside the order: the first forwards, the last backwards.
+        EXPECT_EQ(order.next('x', false, any), 'a');
+        EXPECT_EQ(order.next('x', true, any), 'd');
+        EXPECT_EQ(order.next('a', false, [](char) { return false; }), std::nullopt);
     }
 }
