@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -24,4 +25,10 @@ namespace vantrel::measure
     // other windows read of the line stays plain.
     std::string shownLine(std::string_view line);
     std::string shownLine(const LineParts &parts);
+
+    // The characters of UTF-8 text (its code points).
+    std::size_t characterCount(std::string_view text);
+    // UTF-8 text shortened in the middle: only its first and last characters, this many in all
+    // (one more at the front when odd), around an ellipsis; never a character cut in two.
+    std::string middleShortened(std::string_view text, std::size_t kept);
 }

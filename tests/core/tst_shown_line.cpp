@@ -1,6 +1,7 @@
 // The free-space line as the windows show it: the current directory, which comes from outside,
 // in a direction isolate; what other windows read of the line stays plain.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -89,5 +90,40 @@ namespace
         const test::FakeForm *main = running.toolkit.form("Main");
         EXPECT_EQ(main->caption(), "Free on Fixed /media/\u202eab = 97.66 MB");
         EXPECT_EQ(main->title(), "Free on Fixed \u2068/media/\u202eab\u2069 = 97.66 MB");
+    }
+
+    struct ShorteningCase
+    {
+        const char *name;
+        const char *text;
+        std::size_t kept;
+        const char *shortened;
+    };
+
+    class MiddleShortening : public testing::TestWithParam<ShorteningCase>
+    { };
+
+    // Whole characters from both ends, one more at the front when odd, never a byte of a
+    // character cut off.
+    TEST_P(MiddleShortening, KeepsWholeCharactersFromBothEnds)
+    {
+        const ShorteningCase &row = GetParam();
+        EXPECT_EQ(measure::middleShortened(row.text, row.kept), row.shortened);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Texts, MiddleShortening,
+            testing::Values(ShorteningCase {"even", "/media/alice", 4, "/m\u2026ce"},
+                    ShorteningCase {"odd", "/media/alice", 5, "/me\u2026ce"},
+                    ShorteningCase {"one", "/media/alice", 1, "/\u2026"},
+                    ShorteningCase {"none", "/media/alice", 0, "\u2026"},
+                    ShorteningCase {"two_byte_letters", "\u00e4\u00f6\u00fc\u00df", 2, "\u00e4\u2026\u00df"},
+                    ShorteningCase {"four_byte_letters", "\U0001F600ab\U0001F601", 3, "\U0001F600a\u2026\U0001F601"}),
+            [](const testing::TestParamInfo<ShorteningCase> &info) { return std::string {info.param.name}; });
+
+    TEST(MiddleShortening, CountsCharactersNotBytes)
+    {
+        EXPECT_EQ(measure::characterCount(""), 0U);
+        EXPECT_EQ(measure::characterCount("/media"), 6U);
+        EXPECT_EQ(measure::characterCount("\u00e4\u2026\U0001F600"), 3U);
     }
 }
