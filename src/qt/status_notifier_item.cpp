@@ -16,6 +16,8 @@
 
 #include <unistd.h>
 
+#include "qt/dbus_menu.h"
+
 namespace vantrel::qt
 {
     namespace
@@ -23,6 +25,7 @@ namespace vantrel::qt
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
         const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
         const QString ItemPath = QStringLiteral("/StatusNotifierItem");
+        const QString MenuPath = QStringLiteral("/MenuBar");
 
         void registerTypes()
         {
@@ -66,7 +69,8 @@ namespace vantrel::qt
         return pixmaps;
     }
 
-    StatusNotifierItem::StatusNotifierItem(const QString &tip, const QIcon &icon, Callbacks callbacks)
+    StatusNotifierItem::StatusNotifierItem(
+            const QString &tip, const QIcon &icon, std::vector<std::string> menuItems, Callbacks callbacks)
         : m_number {nextItemNumber()}
         , m_connectionName {QStringLiteral("vantrel-tray-%1").arg(m_number)}
         , m_serviceName {QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(m_number)}
@@ -75,6 +79,14 @@ namespace vantrel::qt
         , m_callbacks {std::move(callbacks)}
     {
         registerTypes();
+        if (!menuItems.empty())
+            m_menu = new DBusMenu(
+                    std::move(menuItems),
+                    [this](int index) {
+                        if (m_callbacks.onMenuChosen)
+                            m_callbacks.onMenuChosen(index);
+                    },
+                    this);
     }
 
     // Closing the connection drops the name, so the host removes the item at once.
@@ -94,6 +106,14 @@ namespace vantrel::qt
         if (!bus.registerObject(ItemPath, this, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties))
         {
             why = QStringLiteral("the object path %1 is taken").arg(ItemPath);
+            return false;
+        }
+        if ((m_menu != nullptr)
+                && !bus.registerObject(MenuPath, m_menu,
+                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
+                                | QDBusConnection::ExportAllProperties))
+        {
+            why = QStringLiteral("the object path %1 is taken").arg(MenuPath);
             return false;
         }
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
@@ -116,6 +136,12 @@ namespace vantrel::qt
                 m_callbacks.onRefused(reply.error().message());
         });
         return true;
+    }
+
+    void StatusNotifierItem::setMenuEnabled(bool enabled)
+    {
+        if (m_menu != nullptr)
+            m_menu->setEnabled(enabled);
     }
 
     QString StatusNotifierItem::category() const
@@ -163,15 +189,16 @@ namespace vantrel::qt
         return {{}, {}, m_tip, {}};
     }
 
-    // The host pops up no menu of its own: it asks for ours with ContextMenu.
+    // A left click activates; the menu is for the right button.
     bool StatusNotifierItem::itemIsMenu() const
     {
         return false;
     }
 
+    // Without a menu object the host asks for the menu with ContextMenu.
     QDBusObjectPath StatusNotifierItem::menu() const
     {
-        return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU"));
+        return QDBusObjectPath((m_menu != nullptr) ? MenuPath : QStringLiteral("/NO_DBUSMENU"));
     }
 
     void StatusNotifierItem::Activate(int /*x*/, int /*y*/)

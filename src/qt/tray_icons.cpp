@@ -39,6 +39,15 @@ namespace vantrel::qt
 
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
 
+        // A place a status-notifier host gave, in the device pixels of the screen, in the
+        // toolkit's pixels.
+        QPoint fromHostPixels(QPoint place)
+        {
+            const QScreen *screen = QGuiApplication::primaryScreen();
+            const qreal ratio = (screen == nullptr) ? 1.0 : screen->devicePixelRatio();
+            return (ratio > 0) ? (QPointF(place) / ratio).toPoint() : place;
+        }
+
         std::int64_t monotonicMs()
         {
             static const QElapsedTimer clock = [] {
@@ -47,15 +56,6 @@ namespace vantrel::qt
                 return started;
             }();
             return clock.elapsed();
-        }
-
-        // A place a status-notifier host gave, in the device pixels of the screen, in the
-        // toolkit's pixels.
-        QPoint fromHostPixels(QPoint place)
-        {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            const qreal ratio = (screen == nullptr) ? 1.0 : screen->devicePixelRatio();
-            return (ratio > 0) ? (QPointF(place) / ratio).toPoint() : place;
         }
 
         // The mouse message of a press, release or double-click of a button, or 0.
@@ -170,9 +170,20 @@ namespace vantrel::qt
             post(key, winapi::WM_RBUTTONDOWN);
             post(key, winapi::WM_RBUTTONUP, fromHostPixels(place));
         };
+        // As a choice in the menu that the right-button release pops up: through the tray
+        // callback, whose busy rule holds for the host's menu too.
+        callbacks.onMenuChosen = [this, key](int index) {
+            const auto found = m_entries.find(key);
+            if (found == m_entries.end())
+                return;
+            found->second.activation.interrupt();
+            post(key, winapi::WM_RBUTTONDOWN);
+            post(key, winapi::WM_RBUTTONUP, std::nullopt, index);
+        };
         callbacks.onRefused = [this, key](const QString &why) { itemRefused(key, why); };
-        auto item = std::make_unique<StatusNotifierItem>(
-                entry.tip, entry.programIcon ? programIcon() : QIcon(), std::move(callbacks));
+        const std::optional<toolkit::Menu> &menu = m_toolkit.trayMenu();
+        auto item = std::make_unique<StatusNotifierItem>(entry.tip, entry.programIcon ? programIcon() : QIcon(),
+                menu ? menu->items : std::vector<std::string> {}, std::move(callbacks));
         QString why;
         if (!item->registerWithWatcher(why))
         {
@@ -265,9 +276,9 @@ namespace vantrel::qt
 
     // One queued call for each notification, in their order; they run from the event loop,
     // once the current event has been handled (also inside a nested loop a handler opened).
-    void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place, std::optional<int> choice)
     {
-        m_pending.push_back({key, code, place});
+        m_pending.push_back({key, code, place, choice});
         QMetaObject::invokeMethod(this, "deliverNext", Qt::QueuedConnection);
     }
 
@@ -277,16 +288,35 @@ namespace vantrel::qt
             return;
         const Notification next = m_pending.front();
         m_pending.pop_front();
-        deliver(next.key, next.code, next.place);
+        deliver(next);
     }
 
-    void TrayIcons::deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    void TrayIcons::deliver(const Notification &notification)
     {
-        const auto entry = m_entries.find(key);
+        const auto entry = m_entries.find(notification.key);
         if ((entry == m_entries.end()) || (entry->second.callbackMessage == 0))
             return;
-        m_toolkit.setPopupPlace(place);
-        m_toolkit.sendMessage(entry->second.window, entry->second.callbackMessage, code);
+        ++m_delivering[notification.key];
+        updateMenusLater();
+        m_toolkit.setPopupPlace(notification.place);
+        m_toolkit.setPopupChoice(notification.choice);
+        m_toolkit.sendMessage(entry->second.window, entry->second.callbackMessage, notification.code);
+        m_toolkit.setPopupChoice(std::nullopt);
         m_toolkit.setPopupPlace(std::nullopt);
+        if (--m_delivering[notification.key] == 0)
+            m_delivering.erase(notification.key);
+        updateMenusLater();
+    }
+
+    void TrayIcons::updateMenusLater()
+    {
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    for (const auto &[key, entry] : m_entries)
+                        if (entry.item)
+                            entry.item->setMenuEnabled(!m_delivering.contains(key));
+                },
+                Qt::QueuedConnection);
     }
 }

@@ -56,6 +56,7 @@ namespace vantrel::qt
             std::uint64_t key = 0;
             std::int32_t code = 0;
             std::optional<QPoint> place;
+            std::optional<int> choice;   // the item chosen in a host's own menu
         };
 
         struct Entry
@@ -78,14 +79,19 @@ namespace vantrel::qt
         // The icon whose XEmbed widget this is, if it is one.
         std::optional<std::uint64_t> xembedKeyOf(const QObject *widget) const;
         // Queues the code for the icon's window; a menu it opens appears at place, or at the
-        // cursor.
-        void post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place = std::nullopt);
+        // cursor, or answers with the choice at once.
+        void post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place = std::nullopt,
+                std::optional<int> choice = std::nullopt);
         Q_INVOKABLE void deliverNext();
-        void deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place);
+        void deliver(const Notification &notification);
+        // Greys out the host's menu of each icon whose callback is running (its box or menu
+        // is open), from the event loop, so that a quick notification changes nothing.
+        void updateMenusLater();
 
         QtToolkit &m_toolkit;
         std::map<std::uint64_t, Entry> m_entries;   // by window handle and icon id
         std::deque<Notification> m_pending;
+        std::map<std::uint64_t, int> m_delivering;   // callbacks running, by icon
         std::unique_ptr<QDBusServiceWatcher> m_watcher;
         bool m_watcherPresent = false;
         bool m_filtering = false;
