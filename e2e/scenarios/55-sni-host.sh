@@ -65,7 +65,7 @@ service=$(sni_service)
 check "the host reads the item" wait_until 5 sni_has item 1
 item=$(awk '$1 == "item" { $1 = ""; $2 = ""; print substr($0, 3) }' "$E2E_WORK/sni.log" | tail -n 1)
 check_eq "the item's properties" \
-    "Id=vantrel Title=Orvik Vantrel Status=Active ItemIsMenu=False Menu=/NO_DBUSMENU IconPixmap=32x32,64x64 ToolTip=Orvik Vantrel" \
+    "Id=vantrel Title=Orvik Vantrel Status=Active ItemIsMenu=False Menu=/MenuBar IconPixmap=32x32,64x64 ToolTip=Orvik Vantrel" \
     "$item"
 check "the icon leaves the X11 notification area: one icon in all" wait_until 3 tray_icon_absent
 

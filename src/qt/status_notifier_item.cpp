@@ -10,8 +10,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QIcon>
 #include <QImage>
+#include <QTimer>
 #include <QtEndian>
 
 #include <unistd.h>
@@ -77,6 +79,7 @@ namespace vantrel::qt
         , m_tip {tip}
         , m_pixmaps {sniPixmaps(icon)}
         , m_callbacks {std::move(callbacks)}
+        , m_answerTimer {new QTimer(this)}
     {
         registerTypes();
         if (!menuItems.empty())
@@ -87,6 +90,9 @@ namespace vantrel::qt
                             m_callbacks.onMenuChosen(index);
                     },
                     this);
+        m_answerTimer->setSingleShot(true);
+        connect(m_answerTimer, &QTimer::timeout, this,
+                [this] { refused(QStringLiteral("no answer within %1 s").arg(AnswerTimeoutMs / 1000)); });
     }
 
     // Closing the connection drops the name, so the host removes the item at once.
@@ -125,17 +131,65 @@ namespace vantrel::qt
             return false;
         }
 
+        m_answerTimer->start(AnswerTimeoutMs);
         QDBusMessage call = QDBusMessage::createMethodCall(
                 WatcherService, WatcherPath, WatcherService, QStringLiteral("RegisterStatusNotifierItem"));
         call << m_serviceName;
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answered) {
-            answered->deleteLater();
-            const QDBusPendingReply<> reply = *answered;
-            if (reply.isError() && m_callbacks.onRefused)
-                m_callbacks.onRefused(reply.error().message());
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, bus](QDBusPendingCallWatcher *answer) {
+            answer->deleteLater();
+            const QDBusPendingReply<> reply = *answer;
+            if (reply.isError())
+                refused(reply.error().message());
+            else
+                registered(bus);
         });
         return true;
+    }
+
+    // Taken by the watcher; whether anyone shows it is the watcher's property.
+    void StatusNotifierItem::registered(const QDBusConnection &bus)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+                WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answer) {
+            answer->deleteLater();
+            const QDBusPendingReply<QDBusVariant> reply = *answer;
+            if (reply.isError())
+                refused(reply.error().message());
+            else if (const QVariant value = reply.value().variant(); value.typeId() != QMetaType::Bool)
+                refused(QStringLiteral("the watcher's IsStatusNotifierHostRegistered is no boolean"));
+            else
+                answered(value.toBool());
+        });
+    }
+
+    void StatusNotifierItem::answered(bool hostShowsItems)
+    {
+        if (!hostShowsItems)
+        {
+            refused(QStringLiteral("no status-notifier host is registered with the watcher"));
+            return;
+        }
+        if (m_settled)
+            return;
+        m_settled = true;
+        m_answerTimer->stop();
+        if (m_callbacks.onAccepted)
+            m_callbacks.onAccepted();
+    }
+
+    // Only the first outcome counts: a late answer after the time ran out changes nothing.
+    void StatusNotifierItem::refused(const QString &why)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        m_answerTimer->stop();
+        if (m_callbacks.onRefused)
+            m_callbacks.onRefused(why);
     }
 
     void StatusNotifierItem::setMenuEnabled(bool enabled)

@@ -11,7 +11,9 @@
 #include <QPoint>
 #include <QString>
 
+class QDBusConnection;
 class QIcon;
+class QTimer;
 
 namespace vantrel::qt
 {
@@ -73,9 +75,15 @@ namespace vantrel::qt
             std::function<void(QPoint)> onContextMenu;
             // The user chose the menu item of that index in the host's menu.
             std::function<void(int index)> onMenuChosen;
-            // The watcher refused the item, or did not answer: the host will not show it.
+            // The watcher took the item and a host shows it.
+            std::function<void()> onAccepted;
+            // The watcher refused the item, did not answer in time, or has no host to show
+            // it: the item is not on screen.
             std::function<void(const QString &why)> onRefused;
         };
+
+        // How long the watcher has to take the item and say that a host shows it.
+        static constexpr int AnswerTimeoutMs = 2000;
 
         // Without menu items the host asks for the menu with ContextMenu.
         StatusNotifierItem(
@@ -111,6 +119,10 @@ namespace vantrel::qt
         void Scroll(int delta, const QString &orientation);
 
     private:
+        void registered(const QDBusConnection &bus);
+        void answered(bool hostShowsItems);
+        void refused(const QString &why);
+
         int m_number;
         QString m_connectionName;
         QString m_serviceName;
@@ -118,6 +130,8 @@ namespace vantrel::qt
         SniPixmaps m_pixmaps;
         Callbacks m_callbacks;
         DBusMenu *m_menu = nullptr;
+        QTimer *m_answerTimer = nullptr;
+        bool m_settled = false;
     };
 
     QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap);

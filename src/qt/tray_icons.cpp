@@ -38,6 +38,7 @@ namespace vantrel::qt
         }
 
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+        const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
         // A place a status-notifier host gave, in the device pixels of the screen, in the
         // toolkit's pixels.
@@ -101,6 +102,10 @@ namespace vantrel::qt
         QObject::connect(m_watcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString &, const QString &, const QString &newOwner) { watcherOwnerChanged(newOwner); });
         m_watcherPresent = bus.interface()->isServiceRegistered(WatcherService);
+        // A watcher without a host takes no item; the first host to come is the time to
+        // offer it again.
+        bus.connect(WatcherService, WatcherPath, WatcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                SLOT(hostRegistered()));
     }
 
     TrayIcons::~TrayIcons() = default;
@@ -127,8 +132,11 @@ namespace vantrel::qt
         return (m_entries.erase(keyOf(data)) > 0) ? 1 : 0;
     }
 
+    // With a watcher the XEmbed icon, if there is one, stays until the watcher has taken the
+    // item; if there is none, the watcher's refusal or silence brings it.
     void TrayIcons::show(std::uint64_t key, Entry &entry)
     {
+        entry.item.reset();
         if (!m_watcherPresent || !showItem(key, entry))
             showXEmbed(entry);
     }
@@ -180,6 +188,7 @@ namespace vantrel::qt
             post(key, winapi::WM_RBUTTONDOWN);
             post(key, winapi::WM_RBUTTONUP, std::nullopt, index);
         };
+        callbacks.onAccepted = [this, key] { itemAccepted(key); };
         callbacks.onRefused = [this, key](const QString &why) { itemRefused(key, why); };
         const std::optional<toolkit::Menu> &menu = m_toolkit.trayMenu();
         auto item = std::make_unique<StatusNotifierItem>(entry.tip, entry.programIcon ? programIcon() : QIcon(),
@@ -193,9 +202,17 @@ namespace vantrel::qt
                     qPrintable(why));
             return false;
         }
-        entry.xembed.reset();
         entry.item = std::move(item);
         return true;
+    }
+
+    // A host shows the item now: the XEmbed icon would be a second one (Xfce's panel hosts
+    // both kinds).
+    void TrayIcons::itemAccepted(std::uint64_t key)
+    {
+        const auto found = m_entries.find(key);
+        if (found != m_entries.end())
+            found->second.xembed.reset();
     }
 
     void TrayIcons::itemRefused(std::uint64_t key, const QString &why)
@@ -219,10 +236,14 @@ namespace vantrel::qt
     {
         m_watcherPresent = !newOwner.isEmpty();
         for (auto &[key, entry] : m_entries)
-        {
-            entry.item.reset();
             show(key, entry);
-        }
+    }
+
+    void TrayIcons::hostRegistered()
+    {
+        for (auto &[key, entry] : m_entries)
+            if (!entry.item)
+                show(key, entry);
     }
 
     std::optional<std::uint64_t> TrayIcons::xembedKeyOf(const QObject *widget) const

@@ -22,10 +22,12 @@ namespace vantrel::qt
     class StatusNotifierItem;
 
     // The tray icons of Shell_NotifyIconA on Linux: a StatusNotifierItem while a status-notifier
-    // watcher is on the session bus (KDE Plasma, GNOME with the AppIndicator extension), else
-    // an XEmbed icon (QSystemTrayIcon) in the notification area of an X11 panel. The icons move
-    // from one to the other whenever the watcher comes or goes, as when the panel starts a few
-    // seconds after the program at log-in. Each mouse notification reaches the icon's window
+    // watcher is on the session bus and a host shows its items (KDE Plasma, LXQt, Xfce, GNOME
+    // with the AppIndicator extension), else an XEmbed icon (QSystemTrayIcon) in the
+    // notification area of an X11 panel. The icons move from one to the other whenever the
+    // watcher comes or goes, as when the panel starts a few seconds after the program at
+    // log-in; the XEmbed icon stays until the watcher has taken the item, so a watcher that
+    // never answers does not leave the program without an icon. Each mouse notification reaches the icon's window
     // from the event loop, never from inside Qt's tray or D-Bus handlers: the tray menu and the
     // message box run nested loops, and the tray host may go away (or the icon be removed)
     // while they run.
@@ -49,6 +51,10 @@ namespace vantrel::qt
         // The mouse on an XEmbed icon's own widget: the codes of the press, the release and
         // the double-click, so the menu opens on the right button's release.
         bool eventFilter(QObject *watched, QEvent *event) override;
+
+    private slots:
+        // The watcher's signal that a host has come.
+        void hostRegistered();
 
     private:
         struct Notification
@@ -74,6 +80,7 @@ namespace vantrel::qt
         void showXEmbed(Entry &entry);
         // False when the bus would not take the item.
         bool showItem(std::uint64_t key, Entry &entry);
+        void itemAccepted(std::uint64_t key);
         void itemRefused(std::uint64_t key, const QString &why);
         void watcherOwnerChanged(const QString &newOwner);
         // The icon whose XEmbed widget this is, if it is one.
