@@ -12,11 +12,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "qt/host_place.h"
 #include "qt/pictures.h"
 #include "qt/qt_toolkit.h"
 #include "qt/status_notifier_item.h"
@@ -39,15 +39,6 @@ namespace vantrel::qt
 
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
         const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
-
-        // A place a status-notifier host gave, in the device pixels of the screen, in the
-        // toolkit's pixels.
-        QPoint fromHostPixels(QPoint place)
-        {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            const qreal ratio = (screen == nullptr) ? 1.0 : screen->devicePixelRatio();
-            return (ratio > 0) ? (QPointF(place) / ratio).toPoint() : place;
-        }
 
         std::int64_t monotonicMs()
         {
@@ -176,7 +167,7 @@ namespace vantrel::qt
                 return;
             found->second.activation.interrupt();
             post(key, winapi::WM_RBUTTONDOWN);
-            post(key, winapi::WM_RBUTTONUP, fromHostPixels(place));
+            post(key, winapi::WM_RBUTTONUP, placeOnScreens(place));
         };
         // As a choice in the menu that the right-button release pops up: through the tray
         // callback, whose busy rule holds for the host's menu too.
