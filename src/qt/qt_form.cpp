@@ -59,6 +59,12 @@ namespace vantrel::qt
             setMouseTracking(static_cast<bool>(m_events.onMouseMove));
         }
 
+        // A window with no taskbar button, in any panel's task list.
+        void leaveOffTaskbar()
+        {
+            m_offTaskbar = true;
+        }
+
         // A window kept on top: it hears of each change of the desktop's stacking, and it is
         // shown on every workspace.
         void keepOnTop()
@@ -98,6 +104,8 @@ namespace vantrel::qt
                 m_events.onFrameKnown();
             if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
                 placeReported();
+            if (m_offTaskbar && (event->type() == QEvent::Show))
+                vantrel::qt::leaveOffTaskbar(this);
             if (m_keptOnTop)
             {
                 // Before the window is mapped, so that the window manager takes it in that way.
@@ -195,6 +203,7 @@ namespace vantrel::qt
         bool m_watchingScreen = false;
         bool m_frameKnown = false;
         bool m_keptOnTop = false;
+        bool m_offTaskbar = false;
         bool m_stackingPending = false;
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
@@ -223,6 +232,7 @@ namespace vantrel::qt
             m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             m_widget->setFixedSize(design.width, design.height);
+            m_widget->leaveOffTaskbar();
             break;
         case toolkit::FormStyle::Borderless:
             // No frame, above every other window, no taskbar button; shown without taking the

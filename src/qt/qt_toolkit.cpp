@@ -107,6 +107,15 @@ namespace vantrel::qt
 
     std::optional<int> QtToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
     {
+        if (m_popupChoice)
+        {
+            const int chosen = *m_popupChoice;
+            m_popupChoice.reset();
+            const bool offered = m_trayMenu && (menu.items == m_trayMenu->items) && (chosen >= 0)
+                    && (chosen < static_cast<int>(menu.items.size()))
+                    && !toolkit::isSeparator(menu.items[static_cast<std::size_t>(chosen)]);
+            return offered ? std::optional<int>(chosen) : std::nullopt;
+        }
         // Without a parent: a pop-up with one would put its never-shown owner on screen.
         QMenu popup(toQString(menu.caption));
         popup.setObjectName(toQString(menu.caption));
@@ -179,5 +188,20 @@ namespace vantrel::qt
     void QtToolkit::setPopupPlace(std::optional<QPoint> place)
     {
         m_popupPlace = place;
+    }
+
+    void QtToolkit::setTrayMenu(toolkit::Menu menu)
+    {
+        m_trayMenu = std::move(menu);
+    }
+
+    const std::optional<toolkit::Menu> &QtToolkit::trayMenu() const
+    {
+        return m_trayMenu;
+    }
+
+    void QtToolkit::setPopupChoice(std::optional<int> item)
+    {
+        m_popupChoice = item;
     }
 }
