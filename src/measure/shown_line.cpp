@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "winapi/drive_letter.h"
+
 namespace vantrel::measure
 {
     namespace
@@ -13,6 +15,12 @@ namespace vantrel::measure
                 "Removable", "Fixed", "Remote", "RAM Disk", "CD-ROM", "Unknown"};
         constexpr std::string_view FirstStrongIsolate = "\u2068";
         constexpr std::string_view PopDirectionalIsolate = "\u2069";
+
+        // A drive root such as C:\ holds no letter that could turn the line's direction.
+        bool driveRoot(std::string_view directory)
+        {
+            return (directory.size() == 3) && winapi::driveLetter(directory[0]) && (directory.substr(1) == ":\\");
+        }
     }
 
     LineParts splitFreeSpaceLine(std::string_view line)
@@ -44,6 +52,8 @@ namespace vantrel::measure
     {
         if (parts.after.empty())
             return std::string {parts.before};
+        if (driveRoot(parts.directory))
+            return std::string {parts.before}.append(parts.directory).append(parts.after);
         std::string shown;
         shown.reserve(parts.before.size() + parts.directory.size() + parts.after.size() + 6);
         shown.append(parts.before)

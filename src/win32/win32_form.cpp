@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls.h"
+#include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_toolkit.h"
 
@@ -12,29 +13,30 @@ namespace vantrel::win32
 {
     namespace
     {
-        constexpr const char *FormClass = "VantrelForm";
+        constexpr const wchar_t *FormClass = L"VantrelForm";
 
         LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
             if (message == WM_NCCREATE)
             {
-                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
-                ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+                const auto *create = fromInteger<const CREATESTRUCTW *>(lParam);
+                ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
-            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
             if (form == nullptr)
-                return ::DefWindowProcA(window, message, wParam, lParam);
+                return ::DefWindowProcW(window, message, wParam, lParam);
             if (message == WM_NCDESTROY)
-                ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+                ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             const Win32Toolkit::Handling handling(form->toolkit());
             return form->handleMessage(window, message, wParam, lParam);
         }
 
-        const char *formClass(HINSTANCE instance)
+        // A window of wide text: its title, like every text of the program, may hold any letter.
+        const wchar_t *formClass(HINSTANCE instance)
         {
-            WNDCLASSEXA windowClass {};
+            WNDCLASSEXW windowClass {};
             windowClass.cbSize = sizeof(windowClass);
-            if (::GetClassInfoExA(instance, FormClass, &windowClass) == 0)
+            if (::GetClassInfoExW(instance, FormClass, &windowClass) == 0)
             {
                 // Double-clicks are reported; the form paints its whole client area itself.
                 windowClass.style = CS_DBLCLKS;
@@ -42,7 +44,7 @@ namespace vantrel::win32
                 windowClass.hInstance = instance;
                 windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
                 windowClass.lpszClassName = FormClass;
-                ::RegisterClassExA(&windowClass);
+                ::RegisterClassExW(&windowClass);
             }
             return FormClass;
         }
@@ -116,8 +118,8 @@ namespace vantrel::win32
         // The layout gives the client area; the window is that with its frame.
         RECT outer {0, 0, design.width, design.height};
         ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
-        m_window = ::CreateWindowExA(style.extended, formClass(toolkit.instance()), m_caption.c_str(), style.style,
-                design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+        m_window = ::CreateWindowExW(style.extended, formClass(toolkit.instance()), wide(m_caption).c_str(),
+                style.style, design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                 toolkit.instance(), this);
         if (layout.programIcon)
         {
@@ -154,11 +156,11 @@ namespace vantrel::win32
         if (caption == m_caption)
             return;
         m_caption = caption;
-        ::SetWindowTextA(m_window, m_caption.c_str());
+        ::SetWindowTextW(m_window, wide(m_caption).c_str());
     }
 
-    // The title bar shows the caption itself: the window's text is in the ANSI code page,
-    // which has no direction isolates.
+    // The window's text is both what other windows read and the title bar's: the caption
+    // itself. On Windows the line's folder is a drive root, which needs no direction marks.
     void Win32Form::setCaption(const std::string &caption, const std::string &)
     {
         setCaption(caption);
@@ -280,7 +282,8 @@ namespace vantrel::win32
             return 0;
         HGDIOBJ previous = ::SelectObject(context, m_toolkit.font(m_spec.font, m_spec.font));
         SIZE size {};
-        ::GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &size);
+        const std::wstring line = wide(text);
+        ::GetTextExtentPoint32W(context, line.c_str(), static_cast<int>(line.size()), &size);
         ::SelectObject(context, previous);
         ::ReleaseDC(m_window, context);
         return size.cx;
@@ -583,6 +586,6 @@ namespace vantrel::win32
         default:
             break;
         }
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }

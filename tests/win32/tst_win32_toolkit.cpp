@@ -14,6 +14,7 @@
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
 #include "win32/resource_ids.h"
+#include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_toolkit.h"
 #include "winapi/records.h"
@@ -131,6 +132,11 @@ namespace
         char title[64] = {};
         ::GetWindowTextA(windowOf(*main), title, sizeof(title));
         EXPECT_STREQ(title, "Free on Fixed C:\\ = 1. MB & more");
+        // The caption is UTF-8, whatever the ANSI code page: a separator that has no ANSI form.
+        main->setCaption("Free on Fixed C:\\ = 1\u202f024  KB");
+        wchar_t wideTitle[64] = {};
+        ::GetWindowTextW(windowOf(*main), wideTitle, 64);
+        EXPECT_STREQ(wideTitle, L"Free on Fixed C:\\ = 1\u202f024  KB");
     }
 
     class TrayCallback : public WindowsToolkit, public testing::WithParamInterface<std::int32_t>
@@ -420,11 +426,11 @@ namespace
                                       return;
                                   ++boxTicks;
                                   ranInTheBox = ranInTheBox || deferredRan;
-                                  char text[64] = {};
-                                  ::GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-                                  boxText = text;
-                                  ::GetWindowTextA(box, text, sizeof(text));
-                                  boxTitle = text;
+                                  wchar_t text[64] = {};
+                                  ::GetDlgItemTextW(box, 0xFFFF, text, 64);
+                                  boxText = win32::utf8(text);
+                                  ::GetWindowTextW(box, text, 64);
+                                  boxTitle = win32::utf8(text);
                                   ::PostMessageA(box, WM_COMMAND, IDOK, 0);
                               }};
         int answer = 0;
@@ -435,7 +441,7 @@ namespace
                 toolkit.quit(0);
             });
             watch.setInterval(20);
-            answer = toolkit.messageBox("C:\\ & D:\\ [Tom & Jerry]", MB_OK, "Vantrel");
+            answer = toolkit.messageBox("C:\\ & D:\\ [Tom & Jerry] 1\u202f024", MB_OK, "Vantrel");
             watch.setEnabled(false);
             ranBeforeTheHandlerEnded = deferredRan;
         };
@@ -451,8 +457,8 @@ namespace
         EXPECT_FALSE(ranInTheBox);
         EXPECT_FALSE(ranBeforeTheHandlerEnded);
         EXPECT_TRUE(deferredRan);
-        // Shown as they are: no ampersand is a mnemonic.
-        EXPECT_EQ(boxText, "C:\\ & D:\\ [Tom & Jerry]");
+        // Shown as they are: no ampersand is a mnemonic, UTF-8 in any code page.
+        EXPECT_EQ(boxText, "C:\\ & D:\\ [Tom & Jerry] 1\u202f024");
         EXPECT_EQ(boxTitle, "Vantrel");
     }
 
