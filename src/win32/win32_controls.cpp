@@ -157,13 +157,36 @@ namespace vantrel::win32
         m_form.invalidate(m_rect);
     }
 
+
     void LightPeer::focus()
     { }
 
+    // The STATIC class gives no hit to the mouse (HTTRANSPARENT) without SS_NOTIFY.
     LabelPeer::LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &layout)
         : LightPeer {form, layout}
         , m_label {label}
-    { }
+        , m_window {createChild(form, WC_STATICW, SS_OWNERDRAW | (label.visible() ? WS_VISIBLE : 0), 0,
+                  windowsLineBreaks(label.caption()), m_rect)}
+    {
+        ::SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+    HWND__ *LabelPeer::window() const
+    {
+        return m_window;
+    }
+
+    void LabelPeer::update()
+    {
+        const std::wstring text = wide(windowsLineBreaks(m_label.caption()));
+        if (windowText(m_window) != text)
+            ::SetWindowTextW(m_window, text.c_str());
+        const bool shown = (::GetWindowLongPtrW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != m_label.visible())
+            ::ShowWindow(m_window, m_label.visible() ? SW_SHOWNA : SW_HIDE);
+        LightPeer::update();
+    }
+
 
     bool LabelPeer::shown() const
     {
@@ -184,7 +207,8 @@ namespace vantrel::win32
             ::FrameRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOWFRAME));
             ::InflateRect(&area, -1, -1);
         }
-        const std::wstring text = wide(windowsLineBreaks(m_label.caption()));
+        // Exactly the text that other programs read from the label's window.
+        const std::wstring text = windowText(m_window);
         if (text.empty())
             return;
         ::SetBkMode(dc, TRANSPARENT);

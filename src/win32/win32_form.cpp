@@ -299,10 +299,11 @@ namespace vantrel::win32
         return toolkit::pixelRect(rect, m_screen);
     }
 
+    // The labels' windows there too, which draw the lightweight controls below them.
     void Win32Form::invalidate(const toolkit::PixelRect &rect)
     {
         const RECT area {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-        ::InvalidateRect(m_window, &area, FALSE);
+        ::RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 
     void Win32Form::focusNext(HWND__ *from, bool backwards)
@@ -346,6 +347,8 @@ namespace vantrel::win32
             std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
                     [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
         }
+        // Above the windows before it, the labels' included: a new child window would go below.
+        ::SetWindowPos(peer->window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         control.attach(peer.get());
         m_windowed.push_back(std::move(peer));
     }
@@ -356,25 +359,31 @@ namespace vantrel::win32
         m_lights.push_back(std::move(peer));
     }
 
-    // Drawn into a bitmap first and put on the screen at once, so nothing flickers.
     void Win32Form::paint()
     {
         PAINTSTRUCT painting {};
         HDC screen = ::BeginPaint(m_window, &painting);
-        RECT client {};
-        ::GetClientRect(m_window, &client);
-        HDC buffer = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap =
-                ::CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ previous = ::SelectObject(buffer, bitmap);
-        paintControls(buffer);
         const RECT &area = painting.rcPaint;
-        ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
-                area.top, SRCCOPY);
+        paintPart(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, area.left, area.top);
+        ::EndPaint(m_window, &painting);
+    }
+
+    // A part of the client area, drawn into a bitmap first and put on the target at once, so
+    // nothing flickers.
+    void Win32Form::paintPart(HDC__ *target, int left, int top, int width, int height, int targetX, int targetY)
+    {
+        if ((width <= 0) || (height <= 0))
+            return;
+        HDC buffer = ::CreateCompatibleDC(target);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
+        HGDIOBJ previous = ::SelectObject(buffer, bitmap);
+        ::SetViewportOrgEx(buffer, -left, -top, nullptr);
+        paintControls(buffer);
+        ::SetViewportOrgEx(buffer, 0, 0, nullptr);
+        ::BitBlt(target, targetX, targetY, width, height, buffer, 0, 0, SRCCOPY);
         ::SelectObject(buffer, previous);
         ::DeleteObject(bitmap);
         ::DeleteDC(buffer);
-        ::EndPaint(m_window, &painting);
     }
 
     void Win32Form::paintControls(HDC__ *dc)
@@ -472,6 +481,18 @@ namespace vantrel::win32
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_DRAWITEM:
+        {
+            // A label's window: the form's controls at its place.
+            const auto *item = fromInteger<const DRAWITEMSTRUCT *>(lParam);
+            if (item->CtlType != ODT_STATIC)
+                break;
+            RECT place {};
+            ::GetWindowRect(item->hwndItem, &place);
+            ::MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&place), 2);
+            paintPart(item->hDC, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0);
+            return TRUE;
+        }
         case WM_MOUSEMOVE:
         {
             LightPeer *light = (m_pressed != nullptr) ? m_pressed : lightAt(lowSigned(lParam), highSigned(lParam));

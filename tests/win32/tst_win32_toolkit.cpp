@@ -291,6 +291,60 @@ namespace
         EXPECT_EQ(recorder.take(), (Events {"label down 2", "label up 2", "picture down 4", "picture up 4"}));
     }
 
+    // Other programs (screen readers, tests) read a label's text from a window of its own at
+    // the label's place, which lets the mouse through to the form and lies below the form's
+    // other child windows.
+    TEST_F(Pointer, TheLabelsTextIsReadFromItsOwnWindow)
+    {
+        toolkit::Button button;
+        window->addButton(button, {.name = "Command1", .rect = twips(150, 0, 50, 20), .tabIndex = 0});
+        label.setCaption("Free on Fixed C:\\ = 1\u202f024  KB & more\nsecond");
+        HWND text = childOf(*window, "Static");
+        ASSERT_NE(text, nullptr);
+        wchar_t read[64] = {};
+        ::GetWindowTextW(text, read, 64);
+        EXPECT_STREQ(read, L"Free on Fixed C:\\ = 1\u202f024  KB & more\r\nsecond");
+        RECT place {};
+        ::GetWindowRect(text, &place);
+        ::MapWindowPoints(HWND_DESKTOP, windowOf(*window), reinterpret_cast<POINT *>(&place), 2);
+        EXPECT_EQ(place.left, 0);
+        EXPECT_EQ(place.top, 0);
+        EXPECT_EQ(place.right, 200);
+        EXPECT_EQ(place.bottom, 20);
+        EXPECT_EQ(::SendMessageW(text, WM_NCHITTEST, 0, at(10, 10)), HTTRANSPARENT);
+        EXPECT_EQ(::GetWindow(text, GW_HWNDNEXT), nullptr);   // the bottom of the child windows
+
+        const auto shown = [text] { return (::GetWindowLongPtrW(text, GWL_STYLE) & WS_VISIBLE) != 0; };
+        EXPECT_TRUE(shown());
+        label.setVisible(false);
+        EXPECT_FALSE(shown());
+        label.setVisible(true);
+        EXPECT_TRUE(shown());
+    }
+
+    // The default item is the menu's bold one, as other programs read it from the open menu.
+    TEST_F(WindowsToolkit, PopUpMenusMarkTheirDefaultItem)
+    {
+        std::wstring defaultItem;
+        toolkit::Timer watch {toolkit.timers(), [&] {
+                                  HWND shown = ::FindWindowW(L"#32768", nullptr);
+                                  if ((shown == nullptr) || (::IsWindowVisible(shown) == FALSE))
+                                      return;
+                                  auto *menu = win32::fromInteger<HMENU>(::SendMessageW(shown, MN_GETHMENU, 0, 0));
+                                  const UINT position = ::GetMenuDefaultItem(menu, TRUE, 0);
+                                  wchar_t text[32] = {};
+                                  ::GetMenuStringW(menu, position, text, 32, MF_BYPOSITION);
+                                  defaultItem = text;
+                                  ::EndMenu();
+                              }};
+        watch.setInterval(20);
+        const std::optional<int> chosen = toolkit.popupMenu(
+                {"", {"MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}}, 5);
+        watch.setEnabled(false);
+        EXPECT_EQ(defaultItem, L"Close");
+        EXPECT_FALSE(chosen);
+    }
+
     TEST_F(WindowsToolkit, AltF4ReachesTheKeyHandlerOfTheStrip)
     {
         std::vector<std::pair<int, int>> keys;

@@ -1,0 +1,125 @@
+/* wine_probe: reads what another program's windows show, from outside, as a screen reader
+ * would: the texts of a window's labels (its STATIC children, with their places) and of the
+ * tooltips on screen. Runs in the same Wine prefix as the program it looks at.
+ *
+ * Usage: wine_probe.exe labels TITLE   a line "X Y W H TEXT" for each shown STATIC child of
+ *                                      the shown top-level window titled TITLE, its place in
+ *                                      the window's client area; exit 1 when there is none
+ *        wine_probe.exe tooltips       a line with the text of each shown tooltip
+ * Texts are written in UTF-8, line breaks in them as "\n".
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <wchar.h>
+#include <windows.h>
+#include <shellapi.h>
+
+static void write_utf8(const WCHAR *text)
+{
+    int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, NULL, 0, NULL, NULL);
+    char *bytes = malloc(size > 0 ? (size_t)size : 1);
+    if (!bytes)
+        return;
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes, size, NULL, NULL);
+    for (const char *c = bytes; *c; ++c)
+    {
+        if (*c == '\r')
+            continue;
+        if (*c == '\n')
+            fputs("\\n", stdout);
+        else
+            fputc(*c, stdout);
+    }
+    free(bytes);
+}
+
+/* The window's text through WM_GETTEXT, which the system carries across processes. */
+static WCHAR *text_of(HWND window)
+{
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length))
+        return NULL;
+    WCHAR *text = calloc(length + 1, sizeof(WCHAR));
+    DWORD_PTR copied = 0;
+    if (text && !SendMessageTimeoutW(window, WM_GETTEXT, length + 1, (LPARAM)text, SMTO_ABORTIFHUNG, 2000, &copied))
+        text[0] = 0;
+    return text;
+}
+
+static BOOL class_is(HWND window, const WCHAR *name)
+{
+    WCHAR found[64] = {0};
+    GetClassNameW(window, found, 64);
+    return _wcsicmp(found, name) == 0;
+}
+
+struct search
+{
+    const WCHAR *title;
+    HWND found;
+};
+
+static BOOL CALLBACK find_titled(HWND window, LPARAM data)
+{
+    struct search *search = (struct search *)data;
+    if (!IsWindowVisible(window))
+        return TRUE;
+    WCHAR *title = text_of(window);
+    BOOL same = title && wcscmp(title, search->title) == 0;
+    free(title);
+    if (!same)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+static BOOL CALLBACK print_label(HWND child, LPARAM data)
+{
+    HWND parent = (HWND)data;
+    if (GetParent(child) != parent || !class_is(child, L"Static") || !IsWindowVisible(child))
+        return TRUE;
+    RECT place;
+    GetWindowRect(child, &place);
+    MapWindowPoints(HWND_DESKTOP, parent, (POINT *)&place, 2);
+    WCHAR *text = text_of(child);
+    printf("%ld %ld %ld %ld ", place.left, place.top, place.right - place.left, place.bottom - place.top);
+    write_utf8(text ? text : L"");
+    fputc('\n', stdout);
+    free(text);
+    return TRUE;
+}
+
+static BOOL CALLBACK print_tooltip(HWND window, LPARAM data)
+{
+    (void)data;
+    if (!IsWindowVisible(window) || !class_is(window, L"tooltips_class32"))
+        return TRUE;
+    WCHAR *text = text_of(window);
+    write_utf8(text ? text : L"");
+    fputc('\n', stdout);
+    free(text);
+    return TRUE;
+}
+
+int main(void)
+{
+    int count = 0;
+    WCHAR **args = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (args && count == 3 && wcscmp(args[1], L"labels") == 0)
+    {
+        struct search search = {args[2], NULL};
+        EnumWindows(find_titled, (LPARAM)&search);
+        if (!search.found)
+            return 1;
+        EnumChildWindows(search.found, print_label, (LPARAM)search.found);
+        return 0;
+    }
+    if (args && count == 2 && wcscmp(args[1], L"tooltips") == 0)
+    {
+        EnumWindows(print_tooltip, 0);
+        return 0;
+    }
+    fputs("usage: wine_probe labels TITLE | wine_probe tooltips\n", stderr);
+    return 2;
+}
