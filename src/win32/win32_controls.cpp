@@ -157,6 +157,17 @@ namespace vantrel::win32
         m_form.invalidate(m_rect);
     }
 
+    void LightPeer::windowWidthChanged(int clientWidth)
+    {
+        if (!m_spec.fillsWidth)
+            return;
+        m_rect.width = std::max(clientWidth - m_rect.x, 0);
+        moved();
+        m_form.invalidate(m_rect);
+    }
+
+    void LightPeer::moved()
+    { }
 
     void LightPeer::focus()
     { }
@@ -187,6 +198,11 @@ namespace vantrel::win32
         LightPeer::update();
     }
 
+    // Before the place is drawn afresh, so that the label's window draws all of it.
+    void LabelPeer::moved()
+    {
+        ::MoveWindow(m_window, m_rect.x, m_rect.y, m_rect.width, m_rect.height, FALSE);
+    }
 
     bool LabelPeer::shown() const
     {

@@ -23,6 +23,9 @@ namespace vantrel::win32
         const toolkit::PixelRect &rect() const;
         bool contains(int x, int y) const;
         bool handCursor() const;
+        // The window's client area is this wide now: a control that fills the window's width
+        // reaches its right edge.
+        void windowWidthChanged(int clientWidth);
         virtual bool shown() const = 0;
         virtual void paint(HDC__ *dc) = 0;
         // The control that gets the mouse events over it; nullptr: they are the window's.
@@ -32,9 +35,12 @@ namespace vantrel::win32
         void focus() override;
 
     protected:
+        // The control's place changed.
+        virtual void moved();
+
         Win32Form &m_form;
         const toolkit::ControlSpec m_spec;
-        const toolkit::PixelRect m_rect;
+        toolkit::PixelRect m_rect;
     };
 
     // A label's text lives in an owner-drawn STATIC child at the label's place, so that other
@@ -49,6 +55,7 @@ namespace vantrel::win32
         void paint(HDC__ *dc) override;
         toolkit::PointerControl *pointerControl() override;
         void update() override;
+        void moved() override;
         HWND__ *window() const;
 
     private:

@@ -349,6 +349,8 @@ namespace vantrel::win32
         }
         // Above the windows before it, the labels' included: a new child window would go below.
         ::SetWindowPos(peer->window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (layout.fillsWidth)
+            m_windowedFillingWidth.push_back(peer->window());
         control.attach(peer.get());
         m_windowed.push_back(std::move(peer));
     }
@@ -400,6 +402,20 @@ namespace vantrel::win32
         {
             if (light->shown())
                 light->paint(dc);
+        }
+    }
+
+    void Win32Form::widthChanged(int clientWidth)
+    {
+        for (const std::unique_ptr<LightPeer> &light : m_lights)
+            light->windowWidthChanged(clientWidth);
+        for (HWND child : m_windowedFillingWidth)
+        {
+            RECT place {};
+            ::GetWindowRect(child, &place);
+            ::MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&place), 2);
+            ::MoveWindow(child, place.left, place.top, std::max<LONG>(clientWidth - place.left, 0),
+                    place.bottom - place.top, TRUE);
         }
     }
 
@@ -493,6 +509,10 @@ namespace vantrel::win32
             paintPart(item->hDC, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0);
             return TRUE;
         }
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED)
+                widthChanged(LOWORD(lParam));
+            break;
         case WM_MOUSEMOVE:
         {
             LightPeer *light = (m_pressed != nullptr) ? m_pressed : lightAt(lowSigned(lParam), highSigned(lParam));

@@ -21,7 +21,8 @@ namespace vantrel::win32
     // stacking order and gives them the mouse events over them (a label's text lives in a
     // window of its own that the form draws, for other programs to read). Lists, the slider,
     // buttons, the text box and picture boxes are real child windows, which always lie above
-    // the lightweight controls.
+    // the lightweight controls. Controls that fill the window's width follow it when the
+    // window is resized.
     class Win32Form final : public toolkit::Form
     {
     public:
@@ -87,6 +88,7 @@ namespace vantrel::win32
         void paint();
         void paintPart(HDC__ *target, int left, int top, int width, int height, int targetX, int targetY);
         void paintControls(HDC__ *dc);
+        void widthChanged(int clientWidth);
         LightPeer *lightAt(int x, int y) const;
         WindowedPeer *windowedPeer(HWND__ *window) const;
         std::intptr_t mouseButton(unsigned message, int x, int y);
@@ -100,6 +102,7 @@ namespace vantrel::win32
         // The controls' peers live until the window is gone.
         std::vector<std::unique_ptr<LightPeer>> m_lights;   // bottom of the stacking order first
         std::vector<std::unique_ptr<WindowedPeer>> m_windowed;
+        std::vector<HWND__ *> m_windowedFillingWidth;
         std::vector<Focusable> m_tabOrder;
         HWND__ *m_focus = nullptr;
         // The lightweight control a mouse button was pressed on: it gets the moves and the

@@ -322,6 +322,54 @@ namespace
         EXPECT_TRUE(shown());
     }
 
+    // A widened strip: what fills the window's width follows it, what does not keeps its place.
+    TEST_F(WindowsToolkit, ControlsThatFillTheWidthFollowTheWindow)
+    {
+        const auto strip = form(toolkit::FormStyle::Borderless, twips(0, 0, 241, 17));
+        toolkit::Picture bar;
+        toolkit::Label line;
+        toolkit::Label fixed;
+        strip->addPicture(bar,
+                {.name = "Image1",
+                        .rect = twips(0, 0, 241, 17),
+                        .picture = toolkit::PictureId::WhiteBar,
+                        .stretch = true,
+                        .fillsWidth = true});
+        strip->addLabel(line,
+                {.name = "Text1",
+                        .rect = twips(0, 0, 241, 13),
+                        .alignment = toolkit::Alignment::Centre,
+                        .fillsWidth = true});
+        strip->addLabel(fixed, {.name = "Label2", .rect = twips(10, 0, 50, 13)});
+        line.setCaption("wide");
+        fixed.setCaption("fixed");
+        strip->show();
+        ::SetWindowPos(windowOf(*strip), nullptr, 0, 0, 400, 17, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+        const auto widthOf = [&strip](const wchar_t *text) {
+            RECT place {};
+            ::GetWindowRect(::FindWindowExW(windowOf(*strip), nullptr, L"Static", text), &place);
+            return place.right - place.left;
+        };
+        EXPECT_EQ(widthOf(L"wide"), 400);
+        EXPECT_EQ(widthOf(L"fixed"), 50);
+        // The bar is drawn to the new right edge: its white body past the old one, its dark end
+        // at the new one (below the labels, where the window draws itself).
+        ::RedrawWindow(windowOf(*strip), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = ::GetDC(windowOf(*strip));
+        const COLORREF body = ::GetPixel(dc, 300, 14);
+        const COLORREF end = ::GetPixel(dc, 399, 14);
+        ::ReleaseDC(windowOf(*strip), dc);
+        EXPECT_EQ(body, RGB(255, 255, 255));
+        EXPECT_LT(GetRValue(end), 64);
+        // The label's window draws the bar below it across its new width too.
+        HWND lineWindow = ::FindWindowExW(windowOf(*strip), nullptr, L"Static", L"wide");
+        dc = ::GetDC(lineWindow);
+        const COLORREF behindTheLabel = ::GetPixel(dc, 300, 2);
+        ::ReleaseDC(lineWindow, dc);
+        EXPECT_EQ(behindTheLabel, RGB(255, 255, 255));
+    }
+
     // The default item is the menu's bold one, as other programs read it from the open menu.
     TEST_F(WindowsToolkit, PopUpMenusMarkTheirDefaultItem)
     {
