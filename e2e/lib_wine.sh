@@ -551,7 +551,12 @@ wine_probe() {
 # wine_labels TITLE: "X Y W H TEXT" of each shown label of the program's shown window titled
 # TITLE, a line each, from the label's own window (WM_GETTEXT), its place in the client area.
 wine_labels() {
-    wine_probe labels "$1"
+    wine_probe children "$1" Static
+}
+
+# wine_text_boxes TITLE: the same of each shown text box (its text, its lines joined by "\n").
+wine_text_boxes() {
+    wine_probe children "$1" Edit
 }
 
 # wine_label_texts TITLE: the texts alone.

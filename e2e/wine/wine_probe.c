@@ -2,10 +2,12 @@
  * would: the texts of a window's labels (its STATIC children, with their places) and of the
  * tooltips on screen. Runs in the same Wine prefix as the program it looks at.
  *
- * Usage: wine_probe.exe labels TITLE   a line "X Y W H TEXT" for each shown STATIC child of
- *                                      the shown top-level window titled TITLE, its place in
- *                                      the window's client area; exit 1 when there is none
- *        wine_probe.exe tooltips       a line with the text of each shown tooltip
+ * Usage: wine_probe.exe children TITLE CLASS   a line "X Y W H TEXT" for each shown child
+ *                                             window of that class (Static for labels, Edit
+ *                                             for text boxes) of the shown top-level window
+ *                                             titled TITLE, its place in the window's client
+ *                                             area; exit 1 when there is no such window
+ *        wine_probe.exe tooltips              a line with the text of each shown tooltip
  * Texts are written in UTF-8, line breaks in them as "\n".
  */
 #include <stdio.h>
@@ -60,6 +62,12 @@ struct search
     HWND found;
 };
 
+struct children
+{
+    HWND parent;
+    const WCHAR *class_name;
+};
+
 static BOOL CALLBACK find_titled(HWND window, LPARAM data)
 {
     struct search *search = (struct search *)data;
@@ -74,10 +82,11 @@ static BOOL CALLBACK find_titled(HWND window, LPARAM data)
     return FALSE;
 }
 
-static BOOL CALLBACK print_label(HWND child, LPARAM data)
+static BOOL CALLBACK print_child(HWND child, LPARAM data)
 {
-    HWND parent = (HWND)data;
-    if (GetParent(child) != parent || !class_is(child, L"Static") || !IsWindowVisible(child))
+    const struct children *wanted = (const struct children *)data;
+    HWND parent = wanted->parent;
+    if (GetParent(child) != parent || !class_is(child, wanted->class_name) || !IsWindowVisible(child))
         return TRUE;
     RECT place;
     GetWindowRect(child, &place);
@@ -106,13 +115,14 @@ int main(void)
 {
     int count = 0;
     WCHAR **args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (args && count == 3 && wcscmp(args[1], L"labels") == 0)
+    if (args && count == 4 && wcscmp(args[1], L"children") == 0)
     {
         struct search search = {args[2], NULL};
         EnumWindows(find_titled, (LPARAM)&search);
         if (!search.found)
             return 1;
-        EnumChildWindows(search.found, print_label, (LPARAM)search.found);
+        struct children wanted = {search.found, args[3]};
+        EnumChildWindows(search.found, print_child, (LPARAM)&wanted);
         return 0;
     }
     if (args && count == 2 && wcscmp(args[1], L"tooltips") == 0)
@@ -120,6 +130,6 @@ int main(void)
         EnumWindows(print_tooltip, 0);
         return 0;
     }
-    fputs("usage: wine_probe labels TITLE | wine_probe tooltips\n", stderr);
+    fputs("usage: wine_probe children TITLE CLASS | wine_probe tooltips\n", stderr);
     return 2;
 }
