@@ -264,6 +264,18 @@ namespace
         EXPECT_EQ(recorder.take(), (Events {"picture down 1", "picture up 1", "picture click"}));
     }
 
+    // A control's place holds its last column and row, not the ones after them.
+    TEST_F(Pointer, APlaceEndsAtItsRightAndBottomEdges)
+    {
+        send(WM_MOUSEMOVE, 199, 19);   // the label's last pixel
+        send(WM_MOUSEMOVE, 200, 10);   // right of the label and the picture
+        send(WM_MOUSEMOVE, 10, 20);    // below the label, on the picture
+        send(WM_MOUSEMOVE, 199, 39);   // the picture's last pixel
+        send(WM_MOUSEMOVE, 10, 40);    // below the picture
+        EXPECT_EQ(
+                recorder.take(), (Events {"label move", "window move", "picture move", "picture move", "window move"}));
+    }
+
     TEST_F(Pointer, ThePressedControlKeepsTheMouseUntilTheRelease)
     {
         send(WM_RBUTTONDOWN, 10, 10);
@@ -463,10 +475,15 @@ namespace
         EXPECT_NE(::GetFocus(), reportWindow);
         ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
         EXPECT_EQ(okClicks, 1);
-        // A hidden button takes no focus: Tab goes round to the one left.
+        // A hidden button's window is hidden, and it takes no focus: Tab goes round to the one left.
+        HWND okWindow = ::FindWindowExW(windowOf(*about), nullptr, L"Button", L"OK");
+        ASSERT_EQ(okWindow, ::GetFocus());
         ok.setVisible(false);
+        EXPECT_EQ(::GetWindowLongPtrW(okWindow, GWL_STYLE) & WS_VISIBLE, 0);
         ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 1);
         EXPECT_EQ(::GetFocus(), reportWindow);
+        ok.setVisible(true);
+        EXPECT_NE(::GetWindowLongPtrW(okWindow, GWL_STYLE) & WS_VISIBLE, 0);
     }
 
     TEST_F(WindowsToolkit, TheNoteIsAReadOnlyBoxWithAScrollBar)
