@@ -478,15 +478,19 @@ wine_answer_box() {
 # ---------------------------------------------------------------------------------------
 # Drive letters
 
-# wine_helper_tool NAME: builds the helper program e2e/wine/NAME.c for the prefix's width (when
-# it is missing or older than its source) and prints its path.
+# wine_helper_tool NAME [dll]: builds the helper program e2e/wine/NAME.c (or the DLL) for the
+# prefix's width (when it is missing or older than its source) and prints its path.
 wine_helper_tool() {
-    local triple=x86_64-w64-mingw32 source="$E2E_DIR/wine/$1.c" tool="$REPO_ROOT/build/e2e/$1-$WINE_ARCH.exe"
+    local triple=x86_64-w64-mingw32 source="$E2E_DIR/wine/$1.c" kind=exe flags=()
     [[ "$WINE_ARCH" == win32 ]] && triple=i686-w64-mingw32
-    if [[ ! -x "$tool" || "$tool" -ot "$source" ]]; then
+    # A DLL's exports keep their plain names (no @N of the 32-bit stdcall).
+    # shellcheck disable=SC2054  # one linker option, its commas included
+    [[ "${2:-}" == dll ]] && kind=dll flags=(-shared -Wl,--kill-at)
+    local tool="$REPO_ROOT/build/e2e/$1-$WINE_ARCH.$kind"
+    if [[ ! -f "$tool" || "$tool" -ot "$source" ]]; then
         mkdir -p "$(dirname "$tool")" &&
-            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "$source" -o "$tool.new" &&
-            mv -f "$tool.new" "$tool" || return 1
+            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "${flags[@]}" "$source" \
+                -o "$tool.new" && mv -f "$tool.new" "$tool" || return 1
     fi
     echo "$tool"
 }
@@ -567,4 +571,13 @@ wine_label_texts() {
 # wine_tooltip_texts: the text of each shown tooltip on the desktop, a line each.
 wine_tooltip_texts() {
     wine_probe tooltips
+}
+
+# wine_menu_default: the text of the open pop-up menu's default item ("-" for none), as
+# GetMenuDefaultItem gives it in the program's own thread.
+wine_menu_default() {
+    local hook
+    hook=$(wine_helper_tool wine_menu_hook dll) || return 1
+    # Z: is the host's root in every prefix.
+    wine_probe menu-default "Z:${hook//\//\\}"
 }

@@ -8,6 +8,10 @@
  *                                             titled TITLE, its place in the window's client
  *                                             area; exit 1 when there is no such window
  *        wine_probe.exe tooltips              a line with the text of each shown tooltip
+ *        wine_probe.exe menu-default HOOK_DLL the text of the open pop-up menu's default
+ *                                             item ("-" for none), read by wine_menu_hook.c
+ *                                             in the menu's own thread; exit 1 when no menu
+ *                                             is open or the hook gives no answer
  * Texts are written in UTF-8, line breaks in them as "\n".
  */
 #include <stdio.h>
@@ -59,6 +63,7 @@ static BOOL class_is(HWND window, const WCHAR *name)
 struct search
 {
     const WCHAR *title;
+    const WCHAR *class_name;
     HWND found;
 };
 
@@ -73,8 +78,10 @@ static BOOL CALLBACK find_titled(HWND window, LPARAM data)
     struct search *search = (struct search *)data;
     if (!IsWindowVisible(window))
         return TRUE;
-    WCHAR *title = text_of(window);
-    BOOL same = title && wcscmp(title, search->title) == 0;
+    if (search->class_name && !class_is(window, search->class_name))
+        return TRUE;
+    WCHAR *title = search->title ? text_of(window) : NULL;
+    BOOL same = !search->title || (title && wcscmp(title, search->title) == 0);
     free(title);
     if (!same)
         return TRUE;
@@ -111,13 +118,42 @@ static BOOL CALLBACK print_tooltip(HWND window, LPARAM data)
     return TRUE;
 }
 
+/* Menus live in the process that owns them: the hook reads the default item there and leaves
+ * its text in a property of the menu's window. */
+static int print_menu_default(const WCHAR *hook_dll)
+{
+    struct search search = {NULL, L"#32768", NULL};
+    EnumWindows(find_titled, (LPARAM)&search);
+    HMODULE module = LoadLibraryW(hook_dll);
+    HOOKPROC procedure = module ? (HOOKPROC)(void (*)(void))GetProcAddress(module, "wine_menu_hook") : NULL;
+    if (!search.found || !procedure)
+        return 1;
+    HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, procedure, module, GetWindowThreadProcessId(search.found, NULL));
+    if (!hook)
+        return 1;
+    ATOM atom = 0;
+    for (int attempt = 0; attempt < 60 && !atom; ++attempt)
+    {
+        PostMessageW(search.found, WM_NULL, 0, 0);
+        Sleep(50);
+        atom = (ATOM)(ULONG_PTR)GetPropW(search.found, L"wine_probe.default");
+    }
+    UnhookWindowsHookEx(hook);
+    WCHAR text[64] = {0};
+    if (!atom || !GlobalGetAtomNameW(atom, text, 64))
+        return 1;
+    write_utf8(text);
+    fputc('\n', stdout);
+    return 0;
+}
+
 int main(void)
 {
     int count = 0;
     WCHAR **args = CommandLineToArgvW(GetCommandLineW(), &count);
     if (args && count == 4 && wcscmp(args[1], L"children") == 0)
     {
-        struct search search = {args[2], NULL};
+        struct search search = {args[2], NULL, NULL};
         EnumWindows(find_titled, (LPARAM)&search);
         if (!search.found)
             return 1;
@@ -130,6 +166,9 @@ int main(void)
         EnumWindows(print_tooltip, 0);
         return 0;
     }
-    fputs("usage: wine_probe children TITLE CLASS | wine_probe tooltips\n", stderr);
+    if (args && count == 3 && wcscmp(args[1], L"menu-default") == 0)
+        return print_menu_default(args[2]);
+    fputs("usage: wine_probe children TITLE CLASS | wine_probe tooltips | wine_probe menu-default HOOK_DLL\n",
+          stderr);
     return 2;
 }
