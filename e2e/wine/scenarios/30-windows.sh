@@ -31,6 +31,9 @@ sample=$(wine_region_sum "$setup" 64 96 121 17)
 wine_click_client "$setup" 150 64
 key End
 check "the slider at 15 paints the sample's text white" wait_until 3 wine_region_changed "$setup" 64 96 121 17 "$sample"
+# On the white ground of the background "White": the sample's place shows nothing but white.
+check_eq "its words are white on the white ground" "1 0" \
+    "$(wine_region_colours "$setup" 64 96 121 17) $(wine_region_count "$setup" 64 96 121 17 0 0 0)"
 
 require "a right-click on the icon opens the tray menu" wine_open_tray_menu
 check "\"About\" is chosen" wine_menu_choose "$TRAY_MENU" "About"
