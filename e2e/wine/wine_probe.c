@@ -18,7 +18,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <wchar.h>
+
 #include <windows.h>
+
+/* After windows.h, whose declarations it needs. */
 #include <shellapi.h>
 
 static void write_utf8(const WCHAR *text)
@@ -168,7 +171,6 @@ int main(void)
     }
     if (args && count == 3 && wcscmp(args[1], L"menu-default") == 0)
         return print_menu_default(args[2]);
-    fputs("usage: wine_probe children TITLE CLASS | wine_probe tooltips | wine_probe menu-default HOOK_DLL\n",
-          stderr);
+    fputs("usage: wine_probe children TITLE CLASS | wine_probe tooltips | wine_probe menu-default HOOK_DLL\n", stderr);
     return 2;
 }
