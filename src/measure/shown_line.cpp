@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "winapi/drive_letter.h"
+
 namespace vantrel::measure
 {
     namespace
@@ -32,6 +34,12 @@ namespace vantrel::measure
                     starts.push_back(i);
             }
             return starts;
+        }
+
+        // A drive root such as C:\ holds no letter that could turn the line's direction.
+        bool driveRoot(std::string_view directory)
+        {
+            return (directory.size() == 3) && winapi::driveLetter(directory[0]) && (directory.substr(1) == ":\\");
         }
     }
 
@@ -80,6 +88,8 @@ namespace vantrel::measure
     {
         if (parts.after.empty())
             return std::string {parts.before};
+        if (driveRoot(parts.directory))
+            return std::string {parts.before}.append(parts.directory).append(parts.after);
         std::string shown;
         shown.reserve(parts.before.size() + parts.directory.size() + parts.after.size() + 6);
         shown.append(parts.before)

@@ -21,8 +21,9 @@ namespace vantrel::measure
 
     // The line as a window shows it to the eye: the directory in a first-strong isolate (U+2068
     // ... U+2069) in the left-to-right line, so that right-to-left letters or direction controls
-    // in it reach neither the figure nor the unit, which read left to right in their place. What
-    // other windows read of the line stays plain.
+    // in it reach neither the figure nor the unit, which read left to right in their place. A
+    // drive root (C:\, the folder of every line on Windows) needs none. What other windows read
+    // of the line stays plain.
     std::string shownLine(std::string_view line);
     std::string shownLine(const LineParts &parts);
 

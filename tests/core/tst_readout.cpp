@@ -130,7 +130,7 @@ namespace
         EXPECT_FALSE(strip.show1()->Image2.visible());
         // A new line reaches the strip at its next refresh.
         strip.running.advance(1000);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
     }
 
     TEST(Show1, PictureFollowsTheBackground)
@@ -187,7 +187,7 @@ namespace
                     ChangeCase {"free_space",
                             [](test::RunningProgram &running) { running.system.drive('c').freeClusters = 12500; }, 10,
                             [](const readout::Show1 &show1) {
-                                return show1.Text1.caption() == "Free on Fixed \u2068C:\\\u2069 = 48.83 MB";
+                                return show1.Text1.caption() == "Free on Fixed C:\\ = 48.83 MB";
                             }}),
             [](const testing::TestParamInfo<ChangeCase> &info) { return std::string {info.param.name}; });
 
@@ -197,9 +197,9 @@ namespace
         strip.running.advance(2000);
         strip.main().selectUnit(measure::Unit::KiloBytes);
         strip.running.advance(9);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
         strip.running.advance(1);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
     }
 
     TEST(Show1, AtRestItRefreshesTwiceASecond)
@@ -210,7 +210,7 @@ namespace
         strip.running.advance(10000);
         EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 20);
         // The same line from the measurement again is no change.
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
     }
 
     TEST(Show1, AClosedStripIsToldOfNoChange)
@@ -641,7 +641,7 @@ namespace
         strip.running.advance(10);
         EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed C:\\ = 100,000  KB");
         strip.running.advance(10);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
         EXPECT_EQ(strip.main().Combo1.text(), "MegaBytes");
         // The unit list follows at the next second.
         strip.running.advance(1000);

@@ -1,5 +1,6 @@
 // The free-space line as the windows show it: the current directory, which comes from outside,
-// in a direction isolate; what other windows read of the line stays plain.
+// in a direction isolate unless it is a drive root; what other windows read of the line stays
+// plain.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +24,7 @@ namespace
         const char *before;
         const char *directory;
         const char *after;
+        bool isolated = true;   // the shown line has the directory in an isolate
     };
 
     class Split : public testing::TestWithParam<SplitCase>
@@ -36,7 +38,7 @@ namespace
         EXPECT_EQ(parts.directory, row.directory);
         EXPECT_EQ(parts.after, row.after);
         const std::string shown = measure::shownLine(row.line);
-        if (parts.after.empty())
+        if (parts.after.empty() || !row.isolated)
             EXPECT_EQ(shown, row.line);
         else
             EXPECT_EQ(shown, std::string {row.before} + "\u2068" + row.directory + "\u2069" + row.after);
@@ -44,7 +46,13 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Lines, Split,
             testing::Values(SplitCase {"windows_root", "Free on Fixed C:\\ = 97.66 MB", "Free on Fixed ", "C:\\",
-                                    " = 97.66 MB"},
+                                    " = 97.66 MB", false},
+                    SplitCase {"lower_case_root", "Free on Remote h:\\ = 5. MB", "Free on Remote ", "h:\\", " = 5. MB",
+                            false},
+                    // Only a drive root goes without: a folder below it, or a name like one, not.
+                    SplitCase {"folder_below_a_root", "Free on Fixed C:\\a = 5. MB", "Free on Fixed ", "C:\\a",
+                            " = 5. MB"},
+                    SplitCase {"root_of_no_letter", "Free on Fixed 1:\\ = 5. MB", "Free on Fixed ", "1:\\", " = 5. MB"},
                     SplitCase {"word_of_two_words", "Free on RAM Disk /tmp/vt = 1. MB", "Free on RAM Disk ", "/tmp/vt",
                             " = 1. MB"},
                     // The figure holds no " = ", so the last one ends the directory.
