@@ -32,7 +32,7 @@ namespace vantrel::win32
     {
         // First: it turns the system's "insert a disk" dialog off before any drive is asked.
         WindowsSystem system;
-        Win32Toolkit toolkit(instance);
+        Win32Toolkit toolkit(instance, borderlessActivationHere());
         Win32UserApi user(toolkit);
         measure::MeasuringThread measuring;
         shell::Program program({toolkit, system, user, numberSeparators(), measuring});

@@ -53,14 +53,17 @@ namespace vantrel::win32
             DWORD extended;
         };
 
-        WindowStyle styleOf(toolkit::FormStyle style)
+        WindowStyle styleOf(toolkit::FormStyle style, BorderlessActivation borderless)
         {
             switch (style)
             {
             case toolkit::FormStyle::FixedToolWindow:
                 return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
             case toolkit::FormStyle::Borderless:
-                return {WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE};
+            {
+                const DWORD noActivate = (borderless == BorderlessActivation::Never) ? WS_EX_NOACTIVATE : 0;
+                return {WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | noActivate};
+            }
             case toolkit::FormStyle::Hidden:
                 break;
             }
@@ -112,7 +115,7 @@ namespace vantrel::win32
         , m_caption {layout.caption}
     {
         const toolkit::PixelRect design = toolkit::pixelRect(layout.design, m_screen);
-        const WindowStyle style = styleOf(layout.style);
+        const WindowStyle style = styleOf(layout.style, toolkit.borderlessActivation());
         // The layout gives the client area; the window is that with its frame.
         RECT outer {0, 0, design.width, design.height};
         ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
@@ -489,9 +492,10 @@ namespace vantrel::win32
         case WM_MBUTTONDBLCLK:
             return mouseButton(message, lowSigned(lParam), highSigned(lParam));
         case WM_MOUSEACTIVATE:
-            // A click or a drag on the borderless window leaves the active window as it is,
-            // so the window never takes over from the one the user works in.
-            if (m_spec.style == toolkit::FormStyle::Borderless)
+            // Where the borderless window never takes the activation, a click or a drag on it
+            // leaves the active window as it is.
+            if ((m_spec.style == toolkit::FormStyle::Borderless)
+                    && (m_toolkit.borderlessActivation() == BorderlessActivation::Never))
                 return MA_NOACTIVATE;
             break;
         case WM_CAPTURECHANGED:
