@@ -256,3 +256,17 @@ wine_region_brightest() {
     import -window root -crop "${4}x${5}+${x}+${y}" +repage png:- 2>/dev/null |
         convert png:- -colorspace Gray -format '%[fx:int(maxima*255+0.5)]' info:
 }
+
+# wine_cover_strip once ROUNDS | fight SECONDS: covers the strip with a topmost Win32 window of
+# the test's own (cover_strip.c, built for the prefix's width on first use) and prints what it
+# read from the Windows stacking order.
+wine_cover_strip() {
+    local triple=x86_64-w64-mingw32 source="$VANTREL_WINE_DIR/cover_strip.c"
+    local tool="$REPO_ROOT/build/e2e/cover_strip-$WINE_ARCH.exe"
+    [[ "$WINE_ARCH" == win32 ]] && triple=i686-w64-mingw32
+    if [[ ! -x "$tool" || "$tool" -ot "$source" ]]; then
+        mkdir -p "$(dirname "$tool")" &&
+            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "$source" -o "$tool" || return 1
+    fi
+    wine_run "$tool" "$@"
+}

@@ -34,8 +34,11 @@ namespace vantrel::win32
     int runProgram(HINSTANCE__ *instance)
     {
         // First: it turns the system's "insert a disk" dialog off before any drive is asked.
-        WindowsSystem system;
-        Win32Toolkit toolkit(instance);
+        // A tick given up as stuck, or one still under way when the program ends, may return
+        // into it at any time until the process is gone, so it is never destroyed.
+        static WindowsSystem *const processSystem = new WindowsSystem;
+        WindowsSystem &system = *processSystem;
+        Win32Toolkit toolkit(instance, borderlessActivationHere());
         Win32UserApi user(toolkit);
         measure::MeasuringThread measuring;
         shell::Program program({toolkit, system, user, numberSeparators(), measuring});

@@ -92,6 +92,25 @@ namespace vantrel::win32
                 entry += " [" + shown + "]";
             return entry;
         }
+
+        // The system's change of directory holds the process's path lock while it opens the
+        // new directory and asks for its device, so a drive that hangs there stops every
+        // thread that resolves a path, the error box's among them, until it answers. A drive
+        // is therefore first opened at its root without that lock, where a hang stops only
+        // the thread that asks and a drive that has gone fails; and the drive and directory
+        // are changed only when they are not the ones asked for already, as they are from
+        // the second measurement of a drive on.
+        bool rootOpens(char letter)
+        {
+            const std::string root {letter, ':', '\\'};
+            HANDLE directory = ::CreateFileA(root.c_str(), FILE_READ_ATTRIBUTES,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+            if (directory == INVALID_HANDLE_VALUE)
+                return false;
+            ::CloseHandle(directory);
+            return true;
+        }
     }
 
     std::optional<DiskFreeFigures> splitFreeBytes(DiskFreeFigures classic, std::uint64_t freeBytes)
@@ -218,13 +237,28 @@ namespace vantrel::win32
     winapi::CallStatus WindowsSystem::changeDrive(char letter)
     {
         const std::optional<char> drive = winapi::driveLetter(letter);
-        if (!drive)
+        if (!drive || !rootOpens(*drive))
             return winapi::CallStatus::Failed;
+        const std::optional<std::string> current = currentDirectory();
+        if (current && (current->size() >= 2) && ((*current)[1] == ':') && (winapi::driveLetterOf(*current) == drive))
+            return winapi::CallStatus::Ok;
         return statusOf(::_chdrive(*drive - 'a' + 1) == 0);
     }
 
     winapi::CallStatus WindowsSystem::changeDirectory(std::string_view path)
     {
+        if (path == "\\")
+        {
+            const std::optional<std::string> current = currentDirectory();
+            if (current && (current->size() == 3) && (current->substr(1) == ":\\"))
+                return winapi::CallStatus::Ok;
+            if (current && (current->size() >= 2) && ((*current)[1] == ':'))
+            {
+                const std::optional<char> drive = winapi::driveLetterOf(*current);
+                if (drive && !rootOpens(*drive))
+                    return winapi::CallStatus::Failed;
+            }
+        }
         return statusOf(::SetCurrentDirectoryW(wide(path).c_str()) != 0);
     }
 

@@ -14,6 +14,34 @@ namespace vantrel::win32
     namespace
     {
         constexpr const wchar_t *FormClass = L"VantrelForm";
+        // The look at the stacking order of a borderless window, in its own timer.
+        constexpr UINT_PTR StackingTimer = 1;
+        constexpr UINT StackingLookMs = 20;
+
+        // The borderless forms that watch the stacking order; the hooks' callbacks have no
+        // place of their own for them. All of them live on the one user-interface thread.
+        std::vector<Win32Form *> &stackingWatchers()
+        {
+            static std::vector<Win32Form *> watchers;
+            return watchers;
+        }
+
+        void CALLBACK stackingEvent(HWINEVENTHOOK /*hook*/, DWORD /*event*/, HWND window, LONG object, LONG /*child*/,
+                DWORD /*thread*/, DWORD /*time*/)
+        {
+            // Only a top-level window's own change of place in the order or of activation.
+            if ((window == nullptr) || (object != OBJID_WINDOW))
+                return;
+            const std::vector<Win32Form *> watchers = stackingWatchers();
+            for (Win32Form *form : watchers)
+            {
+                // One that an earlier one's handling closed is gone.
+                if (std::find(stackingWatchers().begin(), stackingWatchers().end(), form) == stackingWatchers().end())
+                    continue;
+                const Win32Toolkit::Handling handling(form->toolkit());
+                form->lookAtStacking();
+            }
+        }
 
         LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
@@ -55,14 +83,17 @@ namespace vantrel::win32
             DWORD extended;
         };
 
-        WindowStyle styleOf(toolkit::FormStyle style)
+        WindowStyle styleOf(toolkit::FormStyle style, BorderlessActivation borderless)
         {
             switch (style)
             {
             case toolkit::FormStyle::FixedToolWindow:
                 return {WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW};
             case toolkit::FormStyle::Borderless:
-                return {WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE};
+            {
+                const DWORD noActivate = (borderless == BorderlessActivation::Never) ? WS_EX_NOACTIVATE : 0;
+                return {WS_POPUP | WS_CLIPCHILDREN, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | noActivate};
+            }
             case toolkit::FormStyle::Hidden:
                 break;
             }
@@ -114,7 +145,7 @@ namespace vantrel::win32
         , m_caption {layout.caption}
     {
         const toolkit::PixelRect design = toolkit::pixelRect(layout.design, m_screen);
-        const WindowStyle style = styleOf(layout.style);
+        const WindowStyle style = styleOf(layout.style, toolkit.borderlessActivation());
         // The layout gives the client area; the window is that with its frame.
         RECT outer {0, 0, design.width, design.height};
         ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
@@ -128,10 +159,13 @@ namespace vantrel::win32
             ::SendMessageA(m_window, WM_SETICON, ICON_SMALL,
                     reinterpret_cast<LPARAM>(toolkit.programIcon(::GetSystemMetrics(SM_CXSMICON))));
         }
+        if ((layout.style == toolkit::FormStyle::Borderless) && m_events.onStackingChanged)
+            watchStacking();
     }
 
     Win32Form::~Win32Form()
     {
+        unwatchStacking();
         m_destroying = true;
         ::DestroyWindow(m_window);
     }
@@ -516,9 +550,10 @@ namespace vantrel::win32
         case WM_MBUTTONDBLCLK:
             return mouseButton(message, lowSigned(lParam), highSigned(lParam));
         case WM_MOUSEACTIVATE:
-            // A click or a drag on the borderless window leaves the active window as it is,
-            // so the window never takes over from the one the user works in.
-            if (m_spec.style == toolkit::FormStyle::Borderless)
+            // Where the borderless window never takes the activation, a click or a drag on it
+            // leaves the active window as it is.
+            if ((m_spec.style == toolkit::FormStyle::Borderless)
+                    && (m_toolkit.borderlessActivation() == BorderlessActivation::Never))
                 return MA_NOACTIVATE;
             break;
         case WM_CAPTURECHANGED:
@@ -603,6 +638,13 @@ namespace vantrel::win32
             if (message == WM_KEYUP)
                 return 0;
             break;
+        case WM_TIMER:
+            if (wParam == StackingTimer)
+            {
+                lookAtStacking();
+                return 0;
+            }
+            break;
         case WM_CLOSE:
             if (m_events.onCloseRequest)
                 m_events.onCloseRequest();
@@ -611,5 +653,67 @@ namespace vantrel::win32
             break;
         }
         return ::DefWindowProcW(window, message, wParam, lParam);
+    }
+
+    // Windows tells of a window that comes to the front or changes its place in the order
+    // (Wine 8 tells of neither); the look every 20 ms covers what no event tells.
+    void Win32Form::watchStacking()
+    {
+        for (const DWORD event : {DWORD {EVENT_SYSTEM_FOREGROUND}, DWORD {EVENT_OBJECT_REORDER}})
+        {
+            HWINEVENTHOOK hook = ::SetWinEventHook(
+                    event, event, nullptr, stackingEvent, 0, 0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+            if (hook != nullptr)
+                m_stackingHooks.push_back(hook);
+        }
+        ::SetTimer(m_window, StackingTimer, StackingLookMs, nullptr);
+        stackingWatchers().push_back(this);
+    }
+
+    void Win32Form::unwatchStacking()
+    {
+        std::erase(stackingWatchers(), this);
+        for (HWINEVENTHOOK hook : m_stackingHooks)
+            ::UnhookWinEvent(hook);
+        m_stackingHooks.clear();
+        if (m_window != nullptr)
+            ::KillTimer(m_window, StackingTimer);
+    }
+
+    // Covered: a shown window of another program lies above this one in the order and meets
+    // it. The program's own (its menus, its boxes) lie above it on purpose.
+    HWND__ *Win32Form::coveringWindow() const
+    {
+        RECT own {};
+        ::GetWindowRect(m_window, &own);
+        const DWORD process = ::GetCurrentProcessId();
+        HWND covering = nullptr;
+        for (HWND above = ::GetWindow(m_window, GW_HWNDPREV); above != nullptr; above = ::GetWindow(above, GW_HWNDPREV))
+        {
+            if ((::IsWindowVisible(above) == 0) || (::IsIconic(above) != 0))
+                continue;
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(above, &owner);
+            RECT other {};
+            RECT common {};
+            if ((owner != process) && (::GetWindowRect(above, &other) != 0)
+                    && (::IntersectRect(&common, &own, &other) != 0))
+                covering = above;
+        }
+        return covering;
+    }
+
+    // A window kept on top goes back on top when another covers it, unless that one keeps
+    // covering it again at once (another program's window kept on top): then the answer
+    // waits, as the back-off rule says, and a later look gives it.
+    void Win32Form::lookAtStacking()
+    {
+        if (m_destroying || (m_window == nullptr) || (::IsWindowVisible(m_window) == 0) || m_toolkit.menuOpen())
+            return;
+        HWND covering = coveringWindow();
+        if (covering == nullptr)
+            return;
+        if (m_backoff.answerNow(reinterpret_cast<std::uintptr_t>(covering), toolkit::RaiseBackoff::Clock::now()))
+            m_events.onStackingChanged();
     }
 }

@@ -7,8 +7,10 @@
 
 #include "toolkit/form.h"
 #include "toolkit/tab_order.h"
+#include "toolkit/raise_backoff.h"
 
 struct HDC__;
+struct HWINEVENTHOOK__;
 struct HWND__;
 
 namespace vantrel::win32
@@ -75,6 +77,8 @@ namespace vantrel::win32
 
         // For the window procedure.
         std::intptr_t handleMessage(HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+        // For the hook of the system's window events: the stacking order may have changed.
+        void lookAtStacking();
 
     private:
         void addWindowed(
@@ -88,6 +92,9 @@ namespace vantrel::win32
         WindowedPeer *windowedPeer(HWND__ *window) const;
         std::intptr_t mouseButton(unsigned message, int x, int y);
         int keyShift(std::intptr_t lParam) const;
+        void watchStacking();
+        void unwatchStacking();
+        HWND__ *coveringWindow() const;
 
         Win32Toolkit &m_toolkit;
         toolkit::FormSpec m_spec;
@@ -106,5 +113,9 @@ namespace vantrel::win32
         unsigned m_buttonsDown = 0;
         bool m_destroying = false;
         HWND__ *m_window = nullptr;
+        // A borderless window answers another window that comes to lie over it, told by the
+        // system's window events and, where they do not come, by a look every 20 ms.
+        std::vector<HWINEVENTHOOK__ *> m_stackingHooks;
+        toolkit::RaiseBackoff m_backoff;
     };
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "win32/resource_ids.h"
@@ -75,8 +76,20 @@ namespace vantrel::win32
         }
     }
 
-    Win32Toolkit::Win32Toolkit(HINSTANCE__ *instance)
+    BorderlessActivation borderlessActivationHere()
+    {
+        HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        const bool wine = (ntdll != nullptr) && (::GetProcAddress(ntdll, "wine_get_version") != nullptr);
+        if (!wine)
+            return BorderlessActivation::OnClick;
+        const char *forced = std::getenv("VANTREL_STRIP_ACTIVATES");
+        return ((forced != nullptr) && (std::strcmp(forced, "1") == 0)) ? BorderlessActivation::OnClick
+                                                                        : BorderlessActivation::Never;
+    }
+
+    Win32Toolkit::Win32Toolkit(HINSTANCE__ *instance, BorderlessActivation borderless)
         : m_instance {instance}
+        , m_borderless {borderless}
         , m_dotsPerInchX {screenDotsPerInch(LOGPIXELSX)}
         , m_dotsPerInchY {screenDotsPerInch(LOGPIXELSY)}
         , m_hidden {createHiddenWindow(instance, this)}
@@ -247,6 +260,11 @@ namespace vantrel::win32
     HINSTANCE__ *Win32Toolkit::instance() const
     {
         return m_instance;
+    }
+
+    BorderlessActivation Win32Toolkit::borderlessActivation() const
+    {
+        return m_borderless;
     }
 
     int Win32Toolkit::dotsPerInch() const

@@ -20,6 +20,21 @@ struct HWND__;
 
 namespace vantrel::win32
 {
+    // Whether a click activates the borderless window. On Windows it does, like any window's,
+    // so the keyboard reaches it and Alt+F4 closes it. Under Wine a pop-up that was active
+    // and then moves is handed to the X window manager for good, and other always-on-top
+    // windows can cover it there: under Wine it never takes the activation.
+    enum class BorderlessActivation
+    {
+        OnClick,
+        Never
+    };
+
+    // OnClick on Windows; Never under Wine (its ntdll exports wine_get_version), unless the
+    // environment variable VANTREL_STRIP_ACTIVATES is 1, which lets a test under Wine take
+    // the path of Windows.
+    BorderlessActivation borderlessActivationHere();
+
     // The window toolkit on the Windows API: forms on top-level windows with real Windows
     // controls, timers on SetTimer, message boxes, pop-up menus and the message loop. A
     // hidden top-level window of its own receives the timers' ticks, the session's end and
@@ -32,7 +47,7 @@ namespace vantrel::win32
     class Win32Toolkit final : public toolkit::Toolkit
     {
     public:
-        explicit Win32Toolkit(HINSTANCE__ *instance);
+        Win32Toolkit(HINSTANCE__ *instance, BorderlessActivation borderless);
         ~Win32Toolkit() override;
         Win32Toolkit(const Win32Toolkit &) = delete;
         Win32Toolkit &operator=(const Win32Toolkit &) = delete;
@@ -64,6 +79,7 @@ namespace vantrel::win32
 
         // What the forms and controls share.
         HINSTANCE__ *instance() const;
+        BorderlessActivation borderlessActivation() const;
         // The screen's dots per inch, which the process is aware of.
         int dotsPerInch() const;
         // The program icon at a size in pixels, and a stored picture (nullptr: none).
@@ -93,6 +109,7 @@ namespace vantrel::win32
         void runDeferred();
 
         HINSTANCE__ *m_instance;
+        BorderlessActivation m_borderless;
         int m_dotsPerInchX = 96;
         int m_dotsPerInchY = 96;
         // Before the hidden window, whose making already runs its procedure.

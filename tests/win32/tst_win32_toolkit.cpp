@@ -96,7 +96,8 @@ namespace
                     height * screen.twipsPerPixelY};
         }
 
-        win32::Win32Toolkit toolkit {::GetModuleHandleA(nullptr)};
+        // As the program has it under Wine.
+        win32::Win32Toolkit toolkit {::GetModuleHandleA(nullptr), win32::BorderlessActivation::Never};
     };
 
     TEST_F(WindowsToolkit, FormsHaveTheFramesOfTheirStyles)
@@ -137,6 +138,43 @@ namespace
         wchar_t wideTitle[64] = {};
         ::GetWindowTextW(windowOf(*main), wideTitle, 64);
         EXPECT_STREQ(wideTitle, L"Free on Fixed C:\\ = 1\u202f024  KB");
+    }
+
+    // With Windows' way a click activates the strip, so that its keys reach it.
+    TEST(StripOnWindows, IsActivatedByAClick)
+    {
+        win32::Win32Toolkit onWindows {::GetModuleHandleA(nullptr), win32::BorderlessActivation::OnClick};
+        const auto strip = onWindows.createForm(
+                {.name = "Show1", .style = toolkit::FormStyle::Borderless, .design = {0, 0, 3615, 255}}, {});
+        const auto extended = static_cast<DWORD>(::GetWindowLongPtrA(windowOf(*strip), GWL_EXSTYLE));
+        EXPECT_EQ(extended & (WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW),
+                DWORD {WS_EX_TOPMOST | WS_EX_TOOLWINDOW});
+        EXPECT_EQ(::SendMessageA(windowOf(*strip), WM_MOUSEACTIVATE, 0, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN)),
+                MA_ACTIVATE);
+    }
+
+    // Windows' way everywhere but under Wine, where a test may still ask for it.
+    TEST(StripOnWindows, IsTheWayOfTheSystemUnlessATestAsks)
+    {
+        HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+        const bool wine = (ntdll != nullptr) && (::GetProcAddress(ntdll, "wine_get_version") != nullptr);
+        const win32::BorderlessActivation own =
+                wine ? win32::BorderlessActivation::Never : win32::BorderlessActivation::OnClick;
+        const struct
+        {
+            const char *setting;
+            win32::BorderlessActivation expected;
+        } cases[] = {
+                {"VANTREL_STRIP_ACTIVATES=", own},
+                {"VANTREL_STRIP_ACTIVATES=1", win32::BorderlessActivation::OnClick},
+                {"VANTREL_STRIP_ACTIVATES=0", own},
+        };
+        for (const auto &entry : cases)
+        {
+            ::_putenv(entry.setting);
+            EXPECT_EQ(win32::borderlessActivationHere(), entry.expected) << entry.setting;
+        }
+        ::_putenv("VANTREL_STRIP_ACTIVATES=");
     }
 
     class TrayCallback : public WindowsToolkit, public testing::WithParamInterface<std::int32_t>

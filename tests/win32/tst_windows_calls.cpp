@@ -119,6 +119,20 @@ namespace
         EXPECT_EQ(m_api->currentDirectory(), std::optional<std::string> {"C:\\"});
     }
 
+    // A drive or directory that is already the current one is not changed again, but a folder
+    // of the drive is no root.
+    TEST_F(WindowsCalls, TheRootIsReachedFromAFolderOfTheDrive)
+    {
+        ASSERT_EQ(m_api->changeDrive('c'), winapi::CallStatus::Ok);
+        ASSERT_EQ(m_api->changeDirectory("\\windows"), winapi::CallStatus::Ok);
+        EXPECT_EQ(m_api->changeDrive('c'), winapi::CallStatus::Ok);
+        EXPECT_EQ(m_api->currentDirectory(), std::optional<std::string> {"C:\\windows"});
+        ASSERT_EQ(m_api->changeDirectory("\\"), winapi::CallStatus::Ok);
+        EXPECT_EQ(m_api->currentDirectory(), std::optional<std::string> {"C:\\"});
+        ASSERT_EQ(m_api->changeDirectory("\\"), winapi::CallStatus::Ok);
+        EXPECT_EQ(m_api->currentDirectory(), std::optional<std::string> {"C:\\"});
+    }
+
     TEST_F(WindowsCalls, MissingDriveTakesTheErrorPath)
     {
         ASSERT_EQ(m_api->changeDrive('c'), winapi::CallStatus::Ok);
