@@ -35,6 +35,7 @@ namespace vantrel::qt
         case InstanceClaim::Outcome::HandedOver:
             return 0;
         case InstanceClaim::Outcome::NoAnswer:
+        case InstanceClaim::Outcome::ShowsNothing:
             return 1;
         case InstanceClaim::Outcome::First:
         case InstanceClaim::Outcome::NoBus:

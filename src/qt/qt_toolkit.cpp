@@ -17,6 +17,7 @@
 
 #include "qt/conversions.h"
 #include "qt/qt_form.h"
+#include "qt/window_gone.h"
 
 namespace vantrel::qt
 {
@@ -94,6 +95,13 @@ namespace vantrel::qt
         {
             box.setStandardButtons(QMessageBox::Ok);
         }
+        // A box that another program destroyed can no longer be answered: it counts as Retry
+        // (OK where it has no Retry), so that the program goes on and asks again if need be.
+        const int unanswered = ((style & 0x0F) == toolkit::MB_RETRYCANCEL) ? QMessageBox::Retry : QMessageBox::Ok;
+        const WindowGoneWatch gone(box, [&box, unanswered] {
+            QMetaObject::invokeMethod(
+                    &box, [&box, unanswered] { box.done(unanswered); }, Qt::QueuedConnection);
+        });
         switch (box.exec())
         {
         case QMessageBox::Retry:

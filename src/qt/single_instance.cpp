@@ -1,10 +1,17 @@
 #include "qt/single_instance.h"
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QElapsedTimer>
+
+#include "qt/shown_windows.h"
 
 namespace vantrel::qt
 {
@@ -16,6 +23,26 @@ namespace vantrel::qt
         std::string text(const QString &words)
         {
             return words.toLocal8Bit().toStdString();
+        }
+
+        // The running program shows its setup window as it answers; another process that
+        // took the name answers and shows nothing. Looked for during ShowWithinMs; a display
+        // that cannot tell counts as shown.
+        constexpr qint64 ShowWithinMs = 1000;
+        constexpr std::chrono::milliseconds LookEvery {50};
+
+        bool showsWindowSoon(std::uint32_t pid)
+        {
+            QElapsedTimer waited;
+            waited.start();
+            while (true)
+            {
+                if (processShowsWindow(pid).value_or(true))
+                    return true;
+                if (waited.hasExpired(ShowWithinMs))
+                    return false;
+                std::this_thread::sleep_for(LookEvery);
+            }
         }
     }
 
@@ -51,11 +78,19 @@ namespace vantrel::qt
             return {};
         bus.unregisterObject(QString::fromLatin1(InstancePath));
 
+        const QDBusReply<uint> holder = daemon->servicePid(QString::fromLatin1(InstanceName));
         const QDBusMessage call = QDBusMessage::createMethodCall(QString::fromLatin1(InstanceName),
                 QString::fromLatin1(InstancePath), QString::fromLatin1(InstanceName), QStringLiteral("ShowSetup"));
         const QDBusMessage answer = bus.call(call, QDBus::Block, AnswerTimeoutMs);
         if (answer.type() == QDBusMessage::ReplyMessage)
-            return {InstanceClaim::Outcome::HandedOver, {}};
+        {
+            if (!holder.isValid() || showsWindowSoon(holder.value()))
+                return {InstanceClaim::Outcome::HandedOver, {}};
+            return {InstanceClaim::Outcome::ShowsNothing,
+                    "vantrel: process " + std::to_string(holder.value()) + ", which holds the bus name "
+                            + std::string(InstanceName) + ", answered but shows no window: it is not Vantrel, or "
+                            + "not on this display."};
+        }
         return {InstanceClaim::Outcome::NoAnswer,
                 "vantrel: another Vantrel is running but did not answer (" + text(answer.errorMessage()) + ")."};
     }

@@ -27,13 +27,15 @@ namespace vantrel::qt
     {
         enum class Outcome
         {
-            First,        // this process now holds the name: it runs the program
-            NoBus,        // no session bus, or the name could not be had: it runs all the same
-            HandedOver,   // the running program was asked to show its setup window
-            NoAnswer      // another process holds the name but did not answer
+            First,         // this process now holds the name: it runs the program
+            NoBus,         // no session bus, or the name could not be had: it runs all the same
+            HandedOver,    // the running program was asked to show its setup window
+            NoAnswer,      // another process holds the name but did not answer
+            ShowsNothing   // another process holds the name and answered, but shows no window
         };
         Outcome outcome = Outcome::First;
-        // What the user is told: why there is no check (NoBus), why the start ends (NoAnswer).
+        // What the user is told: why there is no check (NoBus), why the start ends (NoAnswer,
+        // ShowsNothing).
         std::string message;
     };
 

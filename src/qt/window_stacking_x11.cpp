@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@
 #include <QWidget>
 
 #include <xcb/xcb.h>
+
+#include "toolkit/raise_backoff.h"
 
 namespace vantrel::qt
 {
@@ -83,12 +86,17 @@ namespace vantrel::qt
             QElapsedTimer shownAgain;
             bool everyWorkspace = false;
             std::optional<bool> inputToRestore;   // its input hint while it is shown again
+            // Another program's window kept on top would cover it again at once after each
+            // raise: such a window is answered calmly.
+            toolkit::RaiseBackoff backoff;
+            bool answerPending = false;   // an answer put off, due at the backoff's retry time
         };
 
         struct Look
         {
             bool covered = true;
             bool viewable = true;
+            xcb_window_t coveringWindow = XCB_NONE;   // the topmost of those that cover it
         };
 
         // Watches the children of the root windows on X11 (the window manager's frames and the
@@ -222,7 +230,7 @@ namespace vantrel::qt
                 else
                 {
                     kept.showAttempts = 0;
-                    if (justShown || look.covered)
+                    if (justShown || (look.covered && answerCover(kept, look.coveringWindow)))
                     {
                         widget->raise();
                         kept.lookAgain = look.covered;
@@ -306,6 +314,30 @@ namespace vantrel::qt
                     found->frame = XCB_NONE;
                 }
                 return *found;
+            }
+
+            // Whether the window that covers the kept one is answered now; if it is not, the kept
+            // one is looked at again when the answer is due.
+            bool answerCover(KeptWindow &kept, xcb_window_t coveringWindow)
+            {
+                const auto now = toolkit::RaiseBackoff::Clock::now();
+                if (kept.backoff.answerNow(coveringWindow, now))
+                    return true;
+                const std::optional<toolkit::RaiseBackoff::Clock::time_point> due = kept.backoff.retryAt();
+                if (kept.answerPending || !due)
+                    return false;
+                kept.answerPending = true;
+                const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*due - now);
+                QTimer::singleShot(wait, this, [this, widget = kept.widget] {
+                    if (widget.isNull())
+                        return;
+                    KeptWindow &pending = keptWindow(widget);
+                    pending.answerPending = false;
+                    pending.lookAgain = true;
+                    if (widget->isVisible())
+                        keepOnTop(widget, false);
+                });
+                return false;
             }
 
             bool kept(xcb_window_t window) const
@@ -402,6 +434,7 @@ namespace vantrel::qt
                 }
                 struct Above
                 {
+                    xcb_window_t window;
                     xcb_get_window_attributes_cookie_t attributes;
                     xcb_get_geometry_cookie_t geometry;
                 };
@@ -411,7 +444,7 @@ namespace vantrel::qt
                 std::vector<Above> above;
                 for (int i = position + 1; i < count; ++i)
                 {
-                    above.push_back({xcb_get_window_attributes(m_connection, children[i]),
+                    above.push_back({children[i], xcb_get_window_attributes(m_connection, children[i]),
                             xcb_get_geometry(m_connection, children[i])});
                 }
                 const ReplyPointer<xcb_get_geometry_reply_t> frame(
@@ -431,6 +464,7 @@ namespace vantrel::qt
                             && ((frame == nullptr) || outerArea(*geometry).overlaps(outerArea(*frame))))
                     {
                         look.covered = true;
+                        look.coveringWindow = other.window;
                     }
                 }
                 return look;
