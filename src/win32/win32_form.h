@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "toolkit/form.h"
-#include "toolkit/tab_order.h"
 #include "toolkit/raise_backoff.h"
+#include "toolkit/tab_order.h"
 
 struct HDC__;
 struct HWINEVENTHOOK__;
