@@ -203,20 +203,36 @@ namespace vantrel::qt
 
     void ComboBoxPeer::update()
     {
-        const std::vector<std::string> &items = m_comboBox.items();
-        bool same = (static_cast<int>(items.size()) == m_widget->count());
-        for (int i = 0; same && (i < m_widget->count()); ++i)
-            same = (m_widget->itemText(i) == toQString(items[static_cast<std::size_t>(i)]));
+        // Only the user's choices come back as a selection.
         const QSignalBlocker blocker(m_widget);
-        if (!same)
-        {
-            m_widget->clear();
-            for (const std::string &item : items)
-                m_widget->addItem(toQString(item));
-        }
-        if (m_widget->currentIndex() != m_comboBox.listIndex())
-            m_widget->setCurrentIndex(m_comboBox.listIndex());
+        toolkit::bringInStep(m_comboBox, *this);
         showAs(m_widget, m_comboBox.visible());
+    }
+
+    std::vector<std::string> ComboBoxPeer::shownItems() const
+    {
+        std::vector<std::string> items;
+        items.reserve(static_cast<std::size_t>(m_widget->count()));
+        for (int i = 0; i < m_widget->count(); ++i)
+            items.push_back(m_widget->itemText(i).toStdString());
+        return items;
+    }
+
+    void ComboBoxPeer::showItems(const std::vector<std::string> &items)
+    {
+        m_widget->clear();
+        for (const std::string &item : items)
+            m_widget->addItem(toQString(item));
+    }
+
+    int ComboBoxPeer::shownSelection() const
+    {
+        return m_widget->currentIndex();
+    }
+
+    void ComboBoxPeer::showSelection(int index)
+    {
+        m_widget->setCurrentIndex(index);
     }
 
     QWidget *ComboBoxPeer::widget() const

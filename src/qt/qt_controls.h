@@ -94,7 +94,7 @@ namespace vantrel::qt
         toolkit::ComboBox &m_comboBox;
     };
 
-    class ComboBoxPeer final : public QtPeer
+    class ComboBoxPeer final : public QtPeer, private toolkit::ShownList
     {
     public:
         ComboBoxPeer(toolkit::ComboBox &comboBox, QWidget *parent);
@@ -102,6 +102,11 @@ namespace vantrel::qt
         QWidget *widget() const override;
 
     private:
+        std::vector<std::string> shownItems() const override;
+        void showItems(const std::vector<std::string> &items) override;
+        int shownSelection() const override;
+        void showSelection(int index) override;
+
         toolkit::ComboBox &m_comboBox;
         DropDownList *m_widget;
     };

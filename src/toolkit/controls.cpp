@@ -143,6 +143,14 @@ namespace vantrel::toolkit
         changed();
     }
 
+    void bringInStep(const ComboBox &comboBox, ShownList &shown)
+    {
+        if (shown.shownItems() != comboBox.items())
+            shown.showItems(comboBox.items());
+        if (shown.shownSelection() != comboBox.listIndex())
+            shown.showSelection(comboBox.listIndex());
+    }
+
     int ComboBox::listIndex() const
     {
         return m_index;

@@ -152,6 +152,30 @@ namespace vantrel::toolkit
         int m_index = -1;
     };
 
+    // A toolkit's own drop-down list, as far as bringing it into step with a ComboBox needs it.
+    class ShownList
+    {
+    public:
+        ShownList() = default;
+        ShownList(const ShownList &) = delete;
+        ShownList &operator=(const ShownList &) = delete;
+        ShownList(ShownList &&) = delete;
+        ShownList &operator=(ShownList &&) = delete;
+        virtual ~ShownList() = default;
+
+        virtual std::vector<std::string> shownItems() const = 0;
+        // Replaces the entries, without telling the list's owner of a choice.
+        virtual void showItems(const std::vector<std::string> &items) = 0;
+        virtual int shownSelection() const = 0;
+        // Selects an entry (-1: none), without telling the list's owner of a choice.
+        virtual void showSelection(int index) = 0;
+    };
+
+    // Brings a toolkit's list into step with the combo box: it is refilled only when its entries
+    // differ and reselected only when its selection does, since a refill closes a list the user
+    // has open and loses the place in it.
+    void bringInStep(const ComboBox &comboBox, ShownList &shown);
+
     class Slider final : public Control
     {
     public:

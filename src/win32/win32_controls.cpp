@@ -379,27 +379,43 @@ namespace vantrel::win32
 
     void ComboBoxPeer::update()
     {
-        const std::vector<std::string> &items = m_comboBox.items();
-        bool same = (static_cast<std::size_t>(::SendMessageW(m_window, CB_GETCOUNT, 0, 0)) == items.size());
-        for (std::size_t i = 0; same && (i < items.size()); ++i)
-        {
-            const auto length = ::SendMessageW(m_window, CB_GETLBTEXTLEN, i, 0);
-            std::wstring shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-            ::SendMessageW(m_window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
-            shown.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-            same = (shown == wide(items[i]));
-        }
-        // Neither filling the list nor selecting an entry from here tells the control: only the
-        // user's choices come back as CBN_SELCHANGE.
-        if (!same)
-        {
-            ::SendMessageA(m_window, CB_RESETCONTENT, 0, 0);
-            for (const std::string &item : items)
-                ::SendMessageW(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
-        }
-        if (::SendMessageA(m_window, CB_GETCURSEL, 0, 0) != m_comboBox.listIndex())
-            ::SendMessageA(m_window, CB_SETCURSEL, static_cast<WPARAM>(m_comboBox.listIndex()), 0);
+        toolkit::bringInStep(m_comboBox, *this);
         showAs(m_comboBox.visible());
+    }
+
+    std::vector<std::string> ComboBoxPeer::shownItems() const
+    {
+        const auto count = std::max<LRESULT>(::SendMessageW(m_window, CB_GETCOUNT, 0, 0), 0);
+        std::vector<std::string> items;
+        items.reserve(static_cast<std::size_t>(count));
+        for (LRESULT i = 0; i < count; ++i)
+        {
+            const auto length = std::max<LRESULT>(::SendMessageW(m_window, CB_GETLBTEXTLEN, i, 0), 0);
+            std::wstring shown(static_cast<std::size_t>(length) + 1, L'\0');
+            ::SendMessageW(m_window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
+            shown.resize(static_cast<std::size_t>(length));
+            items.push_back(utf8(shown));
+        }
+        return items;
+    }
+
+    // Neither filling the list nor selecting an entry from here tells the control's owner: only
+    // the user's choices come back as CBN_SELCHANGE.
+    void ComboBoxPeer::showItems(const std::vector<std::string> &items)
+    {
+        ::SendMessageW(m_window, CB_RESETCONTENT, 0, 0);
+        for (const std::string &item : items)
+            ::SendMessageW(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+    }
+
+    int ComboBoxPeer::shownSelection() const
+    {
+        return static_cast<int>(::SendMessageW(m_window, CB_GETCURSEL, 0, 0));
+    }
+
+    void ComboBoxPeer::showSelection(int index)
+    {
+        ::SendMessageW(m_window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     }
 
     void ComboBoxPeer::command(unsigned code)

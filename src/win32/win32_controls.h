@@ -120,7 +120,7 @@ namespace vantrel::win32
         HWND__ *m_window;
     };
 
-    class ComboBoxPeer final : public WindowedPeer
+    class ComboBoxPeer final : public WindowedPeer, private toolkit::ShownList
     {
     public:
         ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout);
@@ -128,6 +128,11 @@ namespace vantrel::win32
         void command(unsigned code) override;
 
     private:
+        std::vector<std::string> shownItems() const override;
+        void showItems(const std::vector<std::string> &items) override;
+        int shownSelection() const override;
+        void showSelection(int index) override;
+
         toolkit::ComboBox &m_comboBox;
     };
 

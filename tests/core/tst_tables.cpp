@@ -16,6 +16,7 @@
 #include "measure/number_format.h"
 #include "report_cases.h"
 #include "support/fake_system.h"
+#include "toolkit/controls.h"
 #include "toolkit/geometry.h"
 #include "toolkit/line_breaks.h"
 #include "toolkit/menu.h"
@@ -175,5 +176,68 @@ namespace
         EXPECT_EQ(order.next('x', false, any), 'a');
         EXPECT_EQ(order.next('x', true, any), 'd');
         EXPECT_EQ(order.next('a', false, [](char) { return false; }), std::nullopt);
+    }
+
+    // A toolkit's list that counts what it is told.
+    class CountingList final : public toolkit::ShownList
+    {
+    public:
+        std::vector<std::string> shownItems() const override
+        {
+            return items;
+        }
+
+        void showItems(const std::vector<std::string> &newItems) override
+        {
+            items = newItems;
+            selection = -1;
+            ++refills;
+        }
+
+        int shownSelection() const override
+        {
+            return selection;
+        }
+
+        void showSelection(int index) override
+        {
+            selection = index;
+            ++selections;
+        }
+
+        std::vector<std::string> items;
+        int selection = -1;
+        int refills = 0;
+        int selections = 0;
+    };
+
+    // The list is touched only where it differs: a refill would close it under the user.
+    TEST(ShownList, IsRefilledAndReselectedOnlyWhereItDiffers)
+    {
+        toolkit::ComboBox combo;
+        combo.setItems({"c:  [/]", "d:  [/media/usb]"}, 0);
+        CountingList shown;
+        toolkit::bringInStep(combo, shown);
+        EXPECT_EQ(shown.items, combo.items());
+        EXPECT_EQ(shown.selection, 0);
+        EXPECT_EQ(shown.refills, 1);
+        EXPECT_EQ(shown.selections, 1);
+
+        toolkit::bringInStep(combo, shown);
+        EXPECT_EQ(shown.refills, 1);
+        EXPECT_EQ(shown.selections, 1);
+
+        combo.setListIndex(1);
+        toolkit::bringInStep(combo, shown);
+        EXPECT_EQ(shown.refills, 1);
+        EXPECT_EQ(shown.selection, 1);
+
+        // Other entries: refilled, and the selection set again on the new entries.
+        combo.setItems({"c:  [/]", "e:  [/mnt]"}, 1);
+        toolkit::bringInStep(combo, shown);
+        EXPECT_EQ(shown.items, combo.items());
+        EXPECT_EQ(shown.selection, 1);
+        EXPECT_EQ(shown.refills, 2);
+        EXPECT_EQ(shown.selections, 3);
     }
 }
