@@ -28,6 +28,11 @@ namespace vantrel::readout
         // darken towards the edges, stay clear of the text as they do for a line that fits.
         constexpr int WidenedShareNumerator = 9;
         constexpr int WidenedShareDenominator = 10;
+        // A widened strip grows in steps of this many pixels, so that the digits' own widths do
+        // not move its left edge while the figure changes; it narrows only once the line has
+        // fitted the narrower width for this long.
+        constexpr int WidthStepPixels = 16;
+        constexpr int NarrowAfterMs = 1000;
         constexpr std::string_view Ellipsis = "\u2026";
 
         bool continuationByte(char byte)
@@ -63,6 +68,7 @@ namespace vantrel::readout
         : Timer1 {context.toolkit.timers(), [this] { Timer1_Timer(); }}
         , m_context {context}
         , m_screen {context.toolkit.screen()}
+        , m_narrowing {context.toolkit.timers(), [this] { narrow(); }}
     {
         createForm();
         createControls();
@@ -145,6 +151,7 @@ namespace vantrel::readout
     void Show1::Form_Unload()
     {
         Timer1.setEnabled(false);
+        m_narrowing.setEnabled(false);
         if (m_watch)
             m_context.choices.unwatchReadoutChoices(*m_watch);
         m_watch.reset();
@@ -226,6 +233,7 @@ namespace vantrel::readout
         {
             const int screenPixels = m_screen.widthTwips / m_screen.twipsPerPixelX;
             widthPixels = (textPixels * WidenedShareDenominator + WidenedShareNumerator - 1) / WidenedShareNumerator;
+            widthPixels = (widthPixels + WidthStepPixels - 1) / WidthStepPixels * WidthStepPixels;
             if (widthPixels > screenPixels)
             {
                 widthPixels = screenPixels;
@@ -250,11 +258,34 @@ namespace vantrel::readout
         Text1.setCaption(shown);
         const auto width = (widthPixels == designPixels) ? DesignWidthTwips
                                                          : static_cast<float>(widthPixels * m_screen.twipsPerPixelX);
-        if (width != m_width)
+        if (width > m_width)
         {
+            m_narrowing.setEnabled(false);
             setWidth(width);
             topmost();
         }
+        else if (width == m_width)
+        {
+            m_narrowing.setEnabled(false);
+        }
+        else if (!m_narrowing.ticking())
+        {
+            // Every line from now on has to fit the narrower width until the strip narrows.
+            m_narrowTo = width;
+            m_narrowing.setInterval(NarrowAfterMs);
+            m_narrowing.setEnabled(true);
+        }
+        else
+        {
+            m_narrowTo = std::max(m_narrowTo, width);
+        }
+    }
+
+    void Show1::narrow()
+    {
+        m_narrowing.setEnabled(false);
+        setWidth(m_narrowTo);
+        topmost();
     }
 
     // The right edge stays where it is; a widened strip lies within the screen.

@@ -71,10 +71,12 @@ namespace vantrel::readout
         void topmost();
         void moveTo(float left, float top);
         void movedByOthers(const toolkit::PixelRect &client);
-        // Text1 shows the line whole: the strip widens to a line that does not fit, keeping its
-        // right edge, and on a screen too narrow for it the mount point is shortened.
+        // Text1 shows the line whole: the strip widens at once to a line that does not fit,
+        // keeping its right edge, and narrows again a second after the lines fit a narrower
+        // width; on a screen too narrow for the line the mount point is shortened.
         void showLine(const std::string &line);
         void setWidth(float width);
+        void narrow();
 
         void Timer1_Timer();
         void Text1_MouseDown();
@@ -95,6 +97,9 @@ namespace vantrel::readout
 
         // The line last shown, as the setup window has it.
         std::string m_line;
+        // While it runs, the lines have fitted a narrower width, the widest of them this one.
+        toolkit::Timer m_narrowing;
+        float m_narrowTo = 0;
         // While loaded, the setup window tells the strip of each change it shows.
         std::optional<int> m_watch;
 
