@@ -246,49 +246,83 @@ namespace vantrel::linuxapi
         m_visited = true;
         if (m_sources.mounts->changed() && ((Clock::now() - m_lastRead) >= m_sources.tableReadGap))
             readMounts();
-        // The kernel told of a change not read yet: the table cannot vouch for the drive.
-        const bool unsure = m_sources.mounts->changed();
 
-        // The table decides: a place whose filesystem is gone is not measured, even where its
-        // folder is left behind.
-        const LetterDrive *drive = m_letters.drive(letter);
-        if ((drive == nullptr) || !drive->mounted)
+        // The drive is the filesystem its place shows now. A place opened afresh is held once
+        // the table names its mount there.
+        std::shared_ptr<const PlaceDescriptor> opened;
+        std::uint64_t openedMount = 0;
+        bool asked = false;
+        for (;;)
         {
-            m_held.reset();
-            return winapi::CallStatus::Failed;
-        }
-        const std::uint64_t mountId = drive->mount.mountId;
-        if (m_held
-                && ((m_held->letter != letter) || (m_held->mountId != mountId)
-                        || (m_held->mountPoint != drive->mount.mountPoint)))
-            m_held.reset();
-
-        if (!m_held || unsure)
-        {
+            // The table decides: a place whose filesystem is gone is not measured, even where its
+            // folder is left behind.
+            const LetterDrive *drive = m_letters.drive(letter);
+            if ((drive == nullptr) || !drive->mounted)
+            {
+                m_held.reset();
+                return winapi::CallStatus::Failed;
+            }
+            const std::uint64_t mountId = drive->mount.mountId;
             const std::string mountPoint = drive->mount.mountPoint;
+            if (m_held
+                    && ((m_held->letter != letter) || (m_held->mountId != mountId)
+                            || (m_held->mountPoint != mountPoint)))
+                m_held.reset();
+            if (opened && ((mountId == 0) || (openedMount == mountId)))
+            {
+                m_held = std::make_unique<Held>();
+                m_held->letter = letter;
+                m_held->mountPoint = mountPoint;
+                m_held->mountId = mountId;
+                m_held->place = std::move(opened);
+                break;
+            }
+            // The kernel told of a change the table does not show yet: the place is asked which
+            // mount it shows now. A filesystem mounted over the drive, or one lazily unmounted
+            // from above it, is another drive than the held descriptor's, which would go on
+            // answering for it.
+            if (m_held && !asked && (mountId != 0) && m_sources.mounts->changed())
+            {
+                asked = true;
+                lock.unlock();
+                const std::uint64_t shown = m_sources.calls->mountIdAt(mountPoint);
+                lock.lock();
+                if (m_measurer != me)
+                    return winapi::CallStatus::Failed;
+                if (m_held && (m_held->mountId != shown))
+                    m_held.reset();
+                continue;
+            }
+            if (m_held)
+                break;
+            if (opened)
+            {
+                // Read again, the table still names another mount there.
+                return winapi::CallStatus::Failed;
+            }
+
             // The place must hold its own mount, not the filesystem below a folder left behind.
             lock.unlock();
             const int descriptor = m_sources.calls->openPlace(mountPoint);
             std::shared_ptr<const PlaceDescriptor> place;
             if (descriptor >= 0)
                 place = std::make_shared<const PlaceDescriptor>(m_sources.calls, descriptor);
-            const bool mounted =
-                    place && ((mountId == 0) || (m_sources.calls->mountIdOf(place->descriptor()) == mountId));
+            const std::uint64_t shown = place ? m_sources.calls->mountIdOf(place->descriptor()) : 0;
             lock.lock();
             if (m_measurer != me)
                 return winapi::CallStatus::Failed;
-            if (!mounted)
+            if (!place)
             {
                 m_held.reset();
                 return winapi::CallStatus::Failed;
             }
-            if (!m_held)
+            opened = std::move(place);
+            openedMount = shown;
+            if ((mountId != 0) && (shown != mountId))
             {
-                m_held = std::make_unique<Held>();
-                m_held->letter = letter;
-                m_held->mountPoint = mountPoint;
-                m_held->mountId = mountId;
-                m_held->place = std::move(place);
+                // The place shows another mount than the table as last read: the table is read
+                // now, however recently it was, so that the line follows the change at once.
+                readMounts();
             }
         }
 

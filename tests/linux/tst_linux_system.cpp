@@ -45,6 +45,7 @@ namespace
             int opens = 0;
             int closes = 0;
             int mountIds = 0;
+            int lookups = 0;   // mount ids of paths
             int enters = 0;
             int workingDirectories = 0;
             int figures = 0;
@@ -124,6 +125,14 @@ namespace
             const std::lock_guard lock(mutex);
             ++counts.mountIds;
             return open.at(descriptor).second;
+        }
+
+        std::uint64_t mountIdAt(const std::string &path) override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.lookups;
+            const auto place = places.find(path);
+            return (place == places.end()) ? 0 : place->second;
         }
 
         bool enter(int descriptor) override
@@ -515,8 +524,9 @@ private slots:
         QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
     }
 
-    // A change the kernel told of but the table not read yet: the place is checked by its
-    // path, and a drive replaced there fails at once.
+    // A change the kernel told of but the table not read yet: the place is asked by its path
+    // which mount it shows, in one call; where that is another than the table's, the table is
+    // read at once, and a drive replaced there by what lay below its folder fails.
     void unreadChangeIsCheckedByPath()
     {
         Rig rig(std::chrono::hours {1});
@@ -525,17 +535,56 @@ private slots:
         rig.table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
         QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Line);
         const FakeCalls::Counts checked = rig.calls->taken();
-        QCOMPARE(checked.opens, 1);
-        QCOMPARE(checked.mountIds, 1);
-        QCOMPARE(checked.closes, 1);
-        QCOMPARE(checked.enters + checked.workingDirectories, 0);
+        QCOMPARE(checked.lookups, 1);
+        QCOMPARE(checked.figures, 1);
+        QCOMPARE(checked.opens + checked.mountIds + checked.closes + checked.enters + checked.workingDirectories, 0);
 
         {
             const std::lock_guard lock(rig.calls->mutex);
             rig.calls->places["/media/ram"] = 28;
         }
+        rig.table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
         QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
-        QCOMPARE(rig.table->reads, 1);
+        QCOMPARE(rig.table->reads, 2);
+    }
+
+    // A filesystem mounted over the drive is measured at once, however recently the table was
+    // read; lazily unmounted, the held descriptor would go on answering for it, so the one
+    // below is measured again at once, with no failure; again and again.
+    void overmountComesAndGoes()
+    {
+        Rig rig(std::chrono::hours {1});
+        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+        const std::string others = RootLine + TabLine + StickLine + DiscLine;
+        for (std::uint64_t round = 0; round < 3; ++round)
+        {
+            const std::uint64_t over = 50 + round;
+            {
+                const std::lock_guard lock(rig.calls->mutex);
+                rig.calls->places["/media/ram"] = over;
+                rig.calls->mounts[over] = pages(512);
+            }
+            rig.table->set(others + RamLine + std::to_string(over) + " 40 0:50 / /media/ram rw - tmpfs tmpfs rw\n");
+            QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
+
+            {
+                const std::lock_guard lock(rig.calls->mutex);
+                rig.calls->places["/media/ram"] = 40;
+            }
+            rig.table->set(others + RamLine);
+            const Measurement below = rig.tick('d');
+            QCOMPARE(below.outcome, Measurement::Outcome::Line);
+            QCOMPARE(text(below.line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+            QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/ram"));
+        }
+        // The top one's descriptors are all closed.
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            QCOMPARE(rig.calls->open.size(), std::size_t {1});
+            rig.calls->places["/media/ram"] = 28;
+        }
+        rig.table->set(others);
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
     }
 
     // A CD-ROM is entered but never asked its free space.
