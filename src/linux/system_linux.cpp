@@ -17,6 +17,17 @@ namespace vantrel::linuxapi
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
         constexpr int EnterTries = 3;
 
+        // Nothing where the figures are missing or their product does not fit 64 bits.
+        std::optional<std::uint64_t> freeBytesOf(const std::optional<FreeSpaceFigures> &figures)
+        {
+            if (!figures)
+                return std::nullopt;
+            if ((figures->fragmentSize != 0)
+                    && (figures->freeFragments > std::numeric_limits<std::uint64_t>::max() / figures->fragmentSize))
+                return std::nullopt;
+            return figures->freeFragments * figures->fragmentSize;
+        }
+
         LinuxSystemSources withDefaults(LinuxSystemSources sources)
         {
             if (!sources.mounts)
@@ -174,13 +185,19 @@ namespace vantrel::linuxapi
 
     std::optional<std::uint64_t> LinuxSystem::freeBytesOfCurrentDrive()
     {
-        const std::optional<FreeSpaceFigures> figures = heldFigures();
-        if (!figures)
+        return freeBytesOf(heldFigures());
+    }
+
+    std::optional<std::uint64_t> LinuxSystem::freeBytesIfUnchanged(char letter)
+    {
+        Lock lock(m_mutex);
+        if (!m_held || (m_held->letter != letter) || (m_selected != letter) || !m_held->entered || (m_entering != 0)
+                || (m_enters != m_held->enteredAt) || (m_held->directoryOf != m_tableReads)
+                || (m_measurer != std::this_thread::get_id()) || m_sources.mounts->changed())
             return std::nullopt;
-        if ((figures->fragmentSize != 0)
-                && (figures->freeFragments > std::numeric_limits<std::uint64_t>::max() / figures->fragmentSize))
-            return std::nullopt;
-        return figures->freeFragments * figures->fragmentSize;
+        const std::shared_ptr<const PlaceDescriptor> place = m_held->place;
+        lock.unlock();
+        return freeBytesOf(m_sources.calls->figures(place->descriptor()));
     }
 
     // Answered from the mount table as it was last read.

@@ -75,6 +75,9 @@ namespace vantrel::linuxapi
         // The free fragments times the fragment size, exact where GetDiskFreeSpaceA's split
         // into 32-bit clusters rounds down (beyond 16 TiB).
         std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
+        // While the mount table's change signal is quiet and nothing entered another directory
+        // since: one fstatvfs of the held descriptor.
+        std::optional<std::uint64_t> freeBytesIfUnchanged(char letter) override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;

@@ -418,6 +418,56 @@ namespace
         EXPECT_EQ(main().Drive1.text(), "d: [/tmp]");
     }
 
+    // A layer that vouches for an unchanged drive is asked its free space alone; the line
+    // still follows the figure, the unit and the chosen drive at once.
+    TEST_F(Setup, AnUnchangedDriveIsAskedItsFreeSpaceAlone)
+    {
+        running.system.knowsChanges = true;
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(caption(), MegabytesLine);
+        const test::FakeSystem::Calls first = running.system.calls;
+        const auto fullTicks = [&] { return running.system.calls.changeDrive - first.changeDrive; };
+
+        running.advance(1000);
+        EXPECT_EQ(running.system.calls.freeBytesIfUnchanged - first.freeBytesIfUnchanged, 100);
+        EXPECT_EQ(fullTicks(), 0);
+        EXPECT_EQ(running.system.calls.changeDirectory, first.changeDirectory);
+        EXPECT_EQ(running.system.calls.getDriveType, first.getDriveType);
+        EXPECT_EQ(running.system.calls.currentDirectory, first.currentDirectory);
+        EXPECT_EQ(running.system.calls.getDiskFreeSpace, first.getDiskFreeSpace);
+
+        running.system.drive('c').freeClusters = 100;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        main().selectUnit(measure::Unit::KiloBytes);
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 400  KB");
+        EXPECT_EQ(fullTicks(), 0);
+
+        // Another drive is measured in full, also when its first measurement failed, and so is
+        // one the layer cannot vouch for.
+        test::FakeDrive ram;
+        ram.label = "/tmp";
+        ram.type = winapi::DRIVE_RAMDISK;
+        ram.queryFails = true;
+        running.system.addDrive('d', ram);
+        main().Drive1.dropDown();
+        main().Drive1.userSelected(1);
+        running.advance(10);
+        EXPECT_EQ(running.toolkit.messageBoxes.size(), 1U);
+        running.system.drive('d').queryFails = false;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on RAM Disk D:\\ = 100,000  KB");
+        EXPECT_EQ(fullTicks(), 2);
+        running.system.knowsChanges = false;
+        running.system.drive('d').label = "/tmp/other";
+        running.system.drive('d').root = "/tmp/other";
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on RAM Disk /tmp/other = 100,000  KB");
+        EXPECT_EQ(fullTicks(), 3);
+    }
+
     TEST_F(Setup, OutsideTextReachesEveryWindowUnchanged)
     {
         test::FakeDrive markup;

@@ -524,6 +524,54 @@ private slots:
         QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
     }
 
+    // The free space alone, with one call, while nothing can have changed what else the last
+    // measurement learnt; after any such change, only a whole measurement of the drive again.
+    void freeBytesIfUnchanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a change told, not read yet") << "told" << false;
+        QTest::newRow("a change read by the drive list") << "listed" << false;
+        QTest::newRow("another letter asked") << "letter" << false;
+        QTest::newRow("asked from another thread") << "thread" << false;
+    }
+
+    void freeBytesIfUnchanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, answered);
+        Rig rig(std::chrono::hours {1});
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        rig.calls->taken();
+        const std::string table = RootLine + RamLine + TabLine + StickLine + DiscLine;
+        char letter = 'd';
+        if (change == "told")
+            rig.table->set(table);
+        if (change == "listed")
+        {
+            rig.table->set(table + "44 28 0:44 / /media/new rw - tmpfs t rw\n");
+            rig.system->driveList(0);
+        }
+        if (change == "letter")
+            letter = 'e';
+        std::optional<std::uint64_t> bytes;
+        if (change == "thread")
+            std::thread([&] { bytes = rig.system->freeBytesIfUnchanged(letter); }).join();
+        else
+            bytes = rig.system->freeBytesIfUnchanged(letter);
+        QCOMPARE(bytes.has_value(), answered);
+        const FakeCalls::Counts counts = rig.calls->taken();
+        QCOMPARE(counts.figures, answered ? 1 : 0);
+        QCOMPARE(counts.opens + counts.lookups + counts.mountIds + counts.enters + counts.workingDirectories, 0);
+        if (answered)
+            QCOMPARE(*bytes, std::uint64_t {256 * 4096});
+
+        // A whole measurement after the table was read vouches for the drive again.
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        QVERIFY(rig.system->freeBytesIfUnchanged('d').has_value());
+    }
+
     // A change the kernel told of but the table not read yet: the place is asked by its path
     // which mount it shows, in one call; where that is another than the table's, the table is
     // read at once, and a drive replaced there by what lay below its folder fails.
