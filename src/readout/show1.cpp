@@ -18,8 +18,8 @@ namespace vantrel::readout
         constexpr std::int16_t True = -1;
         constexpr std::int16_t False = 0;
         // The first refresh comes 10 ms after the load, as does the one that shows a strip hidden
-        // by a double-click; from then on the refresh that nothing else asks for comes twice a
-        // second.
+        // by a double-click; from then on, where the toolkit does not report each change that may
+        // cover or hide the strip, the refresh that nothing else asks for comes twice a second.
         constexpr int RefreshMs = 10;
         constexpr int SafetyNetMs = 500;
         constexpr int LabelHeightTwips = 195;
@@ -90,7 +90,7 @@ namespace vantrel::readout
         events.onMovedByOthers = [this](const toolkit::PixelRect &client) { movedByOthers(client); };
         // Covered or hidden: back on top and shown at once, while loaded.
         events.onStackingChanged = [this] {
-            if (Timer1.ticking())
+            if (m_watch)
                 Timer1_Timer();
         };
         m_form = m_context.toolkit.createForm({.name = "Show1",
@@ -202,7 +202,9 @@ namespace vantrel::readout
 
     void Show1::Timer1_Timer()
     {
-        if (Timer1.interval() != SafetyNetMs)
+        if (m_context.toolkit.reportsStackingChanges())
+            Timer1.setEnabled(false);
+        else if (Timer1.interval() != SafetyNetMs)
             Timer1.setInterval(SafetyNetMs);
         topmost();
         showLine(m_context.choices.freeSpaceLine());
@@ -341,6 +343,7 @@ namespace vantrel::readout
     {
         m_form->hide();
         Timer1.setInterval(RefreshMs);
+        Timer1.setEnabled(true);
     }
 
     void Show1::Form_KeyUp(int keyCode, int shift)

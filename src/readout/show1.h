@@ -32,8 +32,9 @@ namespace vantrel::readout
     // The readout strip: a borderless topmost bar that shows the free-space line in the chosen
     // text colour on a white or a blue bar. Its place and size are held in twips, as the
     // window's Left, Top, Width and Height; the window system gets them in whole pixels.
-    // Its refresh runs when what it shows changes in the setup window, and twice a second so
-    // that the strip is put back on top and shown again even where no one reports a change.
+    // Its refresh runs when what it shows changes in the setup window or the toolkit reports a
+    // change of the windows' stacking; where the toolkit cannot report every such change, also
+    // twice a second, so that the strip is put back on top and shown again all the same.
     class Show1 final : public shell::LoadableWindow
     {
     public:

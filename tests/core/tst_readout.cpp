@@ -209,6 +209,32 @@ namespace
         EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
     }
 
+    // Where the toolkit reports each change of stacking, the strip at rest makes no call at all;
+    // a reported change, a new line and a double-click's hiding still refresh it.
+    TEST(Show1, WhereStackingIsReportedItRestsUntilAChange)
+    {
+        Strip strip;
+        strip.running.toolkit.stackingReported = true;
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        strip.running.advance(10000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes);
+
+        strip.form()->events().onStackingChanged();
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 1);
+        strip.running.system.drive('c').freeClusters = 12500;
+        strip.running.advance(10);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 48.83 MB");
+        strip.show1()->Image1.doubleClick(toolkit::MouseButton::Left);
+        EXPECT_FALSE(strip.form()->visible());
+        strip.running.advance(10);
+        EXPECT_TRUE(strip.form()->visible());
+        const std::size_t shown = strip.running.user.windowPositions.size();
+        strip.running.advance(5000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), shown);
+    }
+
     TEST(Show1, AClosedStripIsToldOfNoChange)
     {
         Strip strip;
