@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "measure/free_space_ticks.h"
+#include "measure/shown_line.h"
 #include "measure/unit_sync.h"
 #include "readout/show1.h"
 #include "setup/main_window.h"
@@ -416,6 +417,48 @@ namespace
         // The chosen drive stays chosen when the list is read again.
         main().Drive1.dropDown();
         EXPECT_EQ(main().Drive1.text(), "d: [/tmp]");
+    }
+
+    // A line that changes on every tick reaches the caption, and so the strip, at once; the
+    // title follows at most 20 times a second and shows the last line within 50 ms.
+    TEST_F(Setup, TheTitleFollowsABusyDriveTwentyTimesASecond)
+    {
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        test::FakeDrive &drive = running.system.drive('c');
+        int titles = 0;
+        int lines = 0;
+        std::string lastLine = caption();
+        for (int ms = 1; ms <= 1000; ++ms)
+        {
+            if ((ms % 10) == 5)
+                drive.freeClusters = 20000 + static_cast<std::uint32_t>(ms);
+            const std::string before = form().title();
+            running.advance(1);
+            titles += static_cast<int>(form().title() != before);
+            lines += static_cast<int>(caption() != lastLine);
+            lastLine = caption();
+        }
+        EXPECT_EQ(lines, 100);
+        EXPECT_GE(titles, 19);
+        EXPECT_LE(titles, 20);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 82.01 MB");
+        running.advance(50);
+        EXPECT_EQ(form().title(), measure::shownLine(caption()));
+
+        // The next line after a quiet spell shows at once.
+        running.advance(50);
+        drive.freeClusters = 25000;
+        running.advance(10);
+        EXPECT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        // One more line right after it waits, but not for long.
+        drive.freeClusters = 100;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        EXPECT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        running.advance(50);
+        EXPECT_EQ(form().title(), measure::shownLine(caption()));
     }
 
     // A layer that vouches for an unchanged drive is asked its free space alone; the line
