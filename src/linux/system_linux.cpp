@@ -16,6 +16,7 @@ namespace vantrel::linuxapi
 
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
         constexpr int EnterTries = 3;
+        constexpr int LongestReadGaps = 16;
 
         // Nothing where the figures are missing or their product does not fit 64 bits.
         std::optional<std::uint64_t> freeBytesOf(const std::optional<FreeSpaceFigures> &figures)
@@ -40,6 +41,8 @@ namespace vantrel::linuxapi
                 sources.kernelRelease = runningKernelRelease;
             if (!sources.facts)
                 sources.facts = [] { return readSystemFacts(); };
+            if (!sources.clock)
+                sources.clock = [] { return Clock::now(); };
             return sources;
         }
 
@@ -115,14 +118,24 @@ namespace vantrel::linuxapi
 
     LinuxSystem::~LinuxSystem() = default;
 
-    void LinuxSystem::readMounts()
+    bool LinuxSystem::readMounts()
     {
-        if (std::optional<std::string> text = m_sources.mounts->readIfChanged())
+        const Clock::time_point now = m_sources.clock();
+        const std::optional<std::string> text = m_sources.mounts->readIfChanged();
+        if (text)
         {
             m_letters.update(parseMountInfo(*text), m_selected);
             ++m_tableReads;
         }
-        m_lastRead = Clock::now();
+        // A change soon after the last read is part of a storm: the next read waits twice as
+        // long, up to its longest gap; after a quiet spell the gaps start short again.
+        const Clock::duration shortest = m_sources.tableReadGap;
+        if (text && ((now - m_lastRead) < (2 * std::max(m_readGap, shortest))))
+            m_readGap = std::min(std::max(2 * m_readGap, shortest), LongestReadGaps * shortest);
+        else
+            m_readGap = shortest;
+        m_lastRead = now;
+        return text.has_value();
     }
 
     // The current directory is the held drive's unless something changed it since this drive
@@ -261,7 +274,7 @@ namespace vantrel::linuxapi
         m_measurer = me;
         m_selected = letter;
         m_visited = true;
-        if (m_sources.mounts->changed() && ((Clock::now() - m_lastRead) >= m_sources.tableReadGap))
+        if (m_sources.mounts->changed() && ((m_sources.clock() - m_lastRead) >= m_readGap))
             readMounts();
 
         // The drive is the filesystem its place shows now. A place opened afresh is held once
@@ -269,11 +282,18 @@ namespace vantrel::linuxapi
         std::shared_ptr<const PlaceDescriptor> opened;
         std::uint64_t openedMount = 0;
         bool asked = false;
+        bool readNow = false;   // the table was read in this call, however recently it was before
         for (;;)
         {
             // The table decides: a place whose filesystem is gone is not measured, even where its
-            // folder is left behind.
+            // folder is left behind. A table that lags behind a change is read first.
             const LetterDrive *drive = m_letters.drive(letter);
+            if (((drive == nullptr) || !drive->mounted) && !readNow && m_sources.mounts->changed())
+            {
+                readNow = true;
+                readMounts();
+                continue;
+            }
             if ((drive == nullptr) || !drive->mounted)
             {
                 m_held.reset();
@@ -335,10 +355,11 @@ namespace vantrel::linuxapi
             }
             opened = std::move(place);
             openedMount = shown;
-            if ((mountId != 0) && (shown != mountId))
+            if ((mountId != 0) && (shown != mountId) && !readNow)
             {
                 // The place shows another mount than the table as last read: the table is read
-                // now, however recently it was, so that the line follows the change at once.
+                // now, so that the line follows the change at once.
+                readNow = true;
                 readMounts();
             }
         }

@@ -43,10 +43,13 @@ namespace vantrel::linuxapi
         std::shared_ptr<DriveCalls> calls;
         std::function<std::string()> kernelRelease;
         std::function<SystemFacts()> facts;
-        // While the table keeps changing, a measurement reads it at most once in this time;
+        // While the table keeps changing, a measurement reads it at most once in this time,
+        // and while it goes on changing ever less often, down to once in 16 times this time;
         // in between, the measured drive's place is checked by its path, which costs the same
         // whatever the table's size.
         std::chrono::milliseconds tableReadGap {1000};
+        // The clock of the gaps; empty: the steady clock.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
 
     // The system layer of Linux: mounted filesystems appear as drive letters. The measured
@@ -97,8 +100,8 @@ namespace vantrel::linuxapi
         struct Held;
         using Lock = std::unique_lock<std::mutex>;
 
-        // With the mutex held.
-        void readMounts();
+        // With the mutex held. Whether the table had changed.
+        bool readMounts();
         bool enterAgainIfLeft(Lock &lock);
         std::optional<FreeSpaceFigures> heldFigures();
 
@@ -107,6 +110,7 @@ namespace vantrel::linuxapi
         DriveLetters m_letters;
         std::uint64_t m_tableReads = 0;   // reads that found the table changed
         std::chrono::steady_clock::time_point m_lastRead {};
+        std::chrono::steady_clock::duration m_readGap {};   // the gap before the next read
         // The thread of the latest change of drive: a call of another one, given up as stuck,
         // no longer counts.
         std::thread::id m_measurer;

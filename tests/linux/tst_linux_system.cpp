@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -200,7 +201,8 @@ namespace
     // A system on the fake calls and table.
     struct Rig
     {
-        explicit Rig(std::chrono::milliseconds tableReadGap = std::chrono::milliseconds {0})
+        explicit Rig(std::chrono::milliseconds tableReadGap = std::chrono::milliseconds {0},
+                std::function<std::chrono::steady_clock::time_point()> clock = {})
             : calls(std::make_shared<FakeCalls>())
             , table(std::make_shared<FakeTable>())
         {
@@ -216,6 +218,7 @@ namespace
             sources.calls = calls;
             sources.kernelRelease = [] { return std::string("6.1.0-18-amd64"); };
             sources.tableReadGap = tableReadGap;
+            sources.clock = std::move(clock);
             system = std::make_unique<LinuxSystem>(std::move(sources));
             // The calls are counted from here, after the start.
             calls->taken();
@@ -596,9 +599,47 @@ private slots:
         QCOMPARE(rig.table->reads, 2);
     }
 
+    // Mounts changing elsewhere all the time: the place is checked by its path on every tick,
+    // the table read ever less often, down to once in 16 gaps; after a quiet spell a change is
+    // read at once, and the gaps start short again.
+    void aStormOfChangesIsReadEverLessOften()
+    {
+        std::chrono::steady_clock::time_point now {std::chrono::hours {1}};
+        Rig rig(std::chrono::seconds {1}, [&now] { return now; });
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        const std::string table = RootLine + RamLine + TabLine + StickLine + DiscLine;
+        const int readsBefore = rig.table->reads;
+        const auto tickFor = [&](std::chrono::milliseconds time, bool changing) {
+            for (auto end = now + time; now < end; now += std::chrono::milliseconds {10})
+            {
+                if (changing)
+                    rig.table->set(table + "44 28 0:44 / /media/churn rw - tmpfs t rw\n");
+                QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+            }
+        };
+        rig.calls->taken();
+        tickFor(std::chrono::seconds {64}, true);
+        // Reads at 1, 3, 7, 15, 31, 47 and 63 seconds: a read a second would be 64.
+        QCOMPARE(rig.table->reads - readsBefore, 7);
+        const FakeCalls::Counts storm = rig.calls->taken();
+        // Every tick that did not read the table.
+        QCOMPARE(storm.lookups, 6400 - 7);
+        QCOMPARE(storm.opens, 0);
+
+        tickFor(std::chrono::seconds {60}, false);
+        const int quiet = rig.table->reads;
+        tickFor(std::chrono::milliseconds {10}, true);
+        QCOMPARE(rig.table->reads, quiet + 1);
+        tickFor(std::chrono::milliseconds {990}, true);
+        QCOMPARE(rig.table->reads, quiet + 1);
+        tickFor(std::chrono::milliseconds {10}, true);
+        QCOMPARE(rig.table->reads, quiet + 2);
+    }
+
     // A filesystem mounted over the drive is measured at once, however recently the table was
     // read; lazily unmounted, the held descriptor would go on answering for it, so the one
-    // below is measured again at once, with no failure; again and again.
+    // below is measured again at once, with no failure; again and again. With nothing mounted
+    // there it fails, and mounted again it is measured at once.
     void overmountComesAndGoes()
     {
         Rig rig(std::chrono::hours {1});
@@ -633,6 +674,15 @@ private slots:
         }
         rig.table->set(others);
         QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
+
+        // Mounted again right after that read, it is measured at once.
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            rig.calls->places["/media/ram"] = 90;
+            rig.calls->mounts[90] = pages(768);
+        }
+        rig.table->set(others + "90 28 0:90 / /media/ram rw - tmpfs tmpfs rw\n");
+        QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 3. MB"));
     }
 
     // A CD-ROM is entered but never asked its free space.
