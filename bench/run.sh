@@ -175,7 +175,7 @@ steady_rows() {
             "plain strip $(figure "$s" plain switches | summary sig)" "<= 110"
     done
     for unit in mb kb b; do
-        local goal="<= 3"
+        local goal="<= 1"
         [[ "$unit" != b ]] || goal=""
         row "UI thread wake-ups/s, ${unit^^}" "$(figure "$s" "vantrel_$unit" ui | summary sig)" \
             "plain strip $(figure "$s" plain ui | summary sig)" "$goal"
