@@ -57,8 +57,10 @@ namespace vantrel::linuxapi
     // call, fstatvfs of that descriptor: the mount table's change signal proves the drive
     // unchanged, the process's current directory is entered again only when something may have
     // left it, and its text is read again only after the table changed. Without the signal's
-    // word the place is checked by its path, and the table itself is read again at most once
-    // a second while it keeps changing. The measuring thread and the user-interface
+    // word the place is asked by its path which mount it shows: the drive is the filesystem
+    // the place shows now, and a held descriptor of another one is dropped. The table itself
+    // is read again at once when it lags behind what the place shows, and otherwise ever less
+    // often while it keeps changing (tableReadGap). The measuring thread and the user-interface
     // thread both call in; no lock is held across a drive call, so a drive that stops answering
     // holds up the thread that asked it and no other, and a call given up as stuck that returns
     // late changes nothing.
