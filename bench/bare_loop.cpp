@@ -3,6 +3,8 @@
 //
 //   bare_loop path DIR   chdir to DIR, statvfs, getcwd: the three calls of a measuring tick
 //   bare_loop fd DIR     fchdir + fstatvfs on a descriptor of DIR opened once
+//   bare_loop held DIR   fstatvfs alone on a descriptor of DIR opened once: the floor of a
+//                        tick that finds the drive as it was
 //   bare_loop wake       nothing: the cost of waking up a hundred times a second
 //
 // They run until they are ended by a signal. A failing call ends the loop with a message.
@@ -42,7 +44,7 @@ namespace
 
     int usage()
     {
-        std::fputs("usage: bare_loop path DIR | fd DIR | wake\n", stderr);
+        std::fputs("usage: bare_loop path DIR | fd DIR | held DIR | wake\n", stderr);
         return 2;
     }
 }
@@ -53,11 +55,12 @@ int main(int argc, char *argv[])
         return usage();
     const std::string_view mode = argv[1];
     const char *directory = argc > 2 ? argv[2] : nullptr;
-    if ((mode == "wake" && argc != 2) || (mode != "wake" && (argc != 3 || (mode != "path" && mode != "fd"))))
+    if ((mode == "wake" && argc != 2)
+            || (mode != "wake" && (argc != 3 || (mode != "path" && mode != "fd" && mode != "held"))))
         return usage();
 
     int held = -1;
-    if (mode == "fd")
+    if (mode == "fd" || mode == "held")
     {
         held = ::open(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (held < 0)
@@ -85,6 +88,11 @@ int main(int argc, char *argv[])
         {
             if (::fchdir(held) != 0)
                 return failed("fchdir", directory);
+            if (::fstatvfs(held, &figures) != 0)
+                return failed("fstatvfs", directory);
+        }
+        else if (mode == "held")
+        {
             if (::fstatvfs(held, &figures) != 0)
                 return failed("fstatvfs", directory);
         }

@@ -203,7 +203,7 @@ desk_env() {
     echo "DISPLAY=${DESK_DISPLAY[$1]}" "DBUS_SESSION_BUS_ADDRESS=${DESK_BUS[$1]}" "XDG_RUNTIME_DIR=${DESK_RUNTIME[$1]}"
 }
 
-# The process strace started for a command it traces (strace's only child).
+# The process a tracer (strace, xtrace) started for the command it traces (its only child).
 traced_child() {
     local child
     child=$(cat "/proc/$1/task/$1/children" 2>/dev/null) || return 1
@@ -211,20 +211,36 @@ traced_child() {
     [[ -n "$child" ]] && echo "$child"
 }
 
-# contestant_run NAME DIR [trace] -- COMMAND...: runs the command with its current directory
-# in DIR, under strace counting the free-space calls with "trace", and records its process.
+# contestant_run NAME DIR [trace | xtrace FILE] -- COMMAND...: runs the command with its
+# current directory in DIR, under strace counting the free-space calls with "trace", or with
+# its X connection through xtrace into FILE (its X server's own shared-memory images, which
+# xtrace cannot follow, turned off), and records its process.
 contestant_run() {
-    local name=$1 directory=$2 trace=""
+    local name=$1 directory=$2 trace="" wrapped=""
     shift 2
     if [[ "$1" == trace ]]; then
         trace="$E2E_WORK/raw/$name.strace"
         shift
     fi
+    local command=()
+    local real="" fake=""
+    if [[ "$1" == xtrace ]]; then
+        real=${DESK_DISPLAY[${C_DESK[$name]}]}
+        fake=":$((${real#:} + 100))"
+        command=(env QT_XCB_NO_MITSHM=1 xtrace -n -d "$real" -D "$fake" -o "$2" --)
+        wrapped=1
+        shift 2
+    fi
     shift # --
-    local command=("$@")
+    local word
+    for word in "$@"; do
+        [[ -z "$fake" || "$word" != DISPLAY=* ]] || word="DISPLAY=$fake"
+        command+=("$word")
+    done
     if [[ -n "$trace" ]]; then
         # Only these calls stop the process (seccomp filter): the rest runs at full speed.
         command=(strace -f --seccomp-bpf -qq -ttt -e "trace=statfs,fstatfs" -o "$trace" -- "${command[@]}")
+        wrapped=1
     fi
     (
         cd "$directory" || exit 127
@@ -233,10 +249,10 @@ contestant_run() {
     local pid=$!
     track_pid "$pid"
     C_TRACE[$name]=$trace
-    if [[ -n "$trace" ]]; then
+    if [[ -n "$wrapped" ]]; then
         C_WRAPPER[$name]=$pid
         if ! wait_until 10 traced_child "$pid" >/dev/null; then
-            note "$name: strace did not start it"
+            note "$name: its tracer did not start it"
             return 1
         fi
         pid=$(traced_child "$pid")
@@ -244,16 +260,20 @@ contestant_run() {
     C_PID[$name]=$pid
 }
 
-# program_start NAME DESK DIR [a11y] [trace] [mounts COUNT]: the program on a desktop, with
-# an accessibility bridge, under strace, or in a mount namespace of its own holding COUNT
-# more tmpfs mounts.
+# program_start NAME DESK DIR [a11y] [trace] [xtrace FILE] [mounts COUNT]: the program on a
+# desktop, with an accessibility bridge, under strace, through xtrace, or in a mount namespace
+# of its own holding COUNT more tmpfs mounts.
 program_start() {
-    local name=$1 desk=$2 directory=$3 a11y="" trace="" count=""
+    local name=$1 desk=$2 directory=$3 a11y="" trace="" count="" xtraced=()
     shift 3
     while [[ $# -gt 0 ]]; do
         case "$1" in
             a11y) a11y=QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 ;;
             trace) trace=trace ;;
+            xtrace)
+                xtraced=(xtrace "$2")
+                shift
+                ;;
             mounts)
                 count=$2
                 shift
@@ -270,15 +290,15 @@ program_start() {
             "${command[@]}")
     fi
     C_DESK[$name]=$desk
-    contestant_run "$name" "$directory" $trace -- "${command[@]}"
+    contestant_run "$name" "$directory" $trace "${xtraced[@]}" -- "${command[@]}"
 }
 
-# plain_start NAME DESK DIR: the plain Qt strip on a desktop.
+# plain_start NAME DESK DIR [xtrace FILE]: the plain Qt strip on a desktop.
 plain_start() {
     C_DESK[$1]=$2
     local command
     read -r -a command <<<"env $(desk_env "$2")"
-    contestant_run "$1" "$3" -- "${command[@]}" "$PLAIN_STRIP"
+    contestant_run "$1" "$3" "${@:4}" -- "${command[@]}" "$PLAIN_STRIP"
 }
 
 # loop_start NAME MODE DIR [trace]: a bare loop.
@@ -351,6 +371,8 @@ stop_everything() {
 declare -A MENU_DX=() MENU_DY=()
 DRIVE_DX=""
 DRIVE_DY=""
+CLOSE_DX=""
+CLOSE_DY=""
 
 popup_window() {
     popup_windows | head -n 1
@@ -398,6 +420,14 @@ calibrate() {
         note "calibration: the setup window has no drive list"
         status=1
     fi
+    if centre=$(a11y_centre_of "^Free on" "push button" "$A11Y_NAME" "^Close$"); then
+        read -r CLOSE_DX CLOSE_DY <<<"$centre"
+        CLOSE_DX=$((CLOSE_DX - x))
+        CLOSE_DY=$((CLOSE_DY - y))
+    else
+        note "calibration: the setup window has no \"Close\" button"
+        status=1
+    fi
     contestant_stop calibrate
     desk_stop calibrate
     return $status
@@ -422,6 +452,23 @@ choose_unit() {
         note "$name: choosing $unit did not change the text"
         return 1
     }
+}
+
+# close_setup NAME: a real click on the setup window's "Close" button; waits until the
+# window is hidden.
+close_setup() {
+    local x y
+    contestant_use "$1"
+    read -r x y _ <<<"$(window_geometry "$(setup_window)")"
+    "$PROBE" click $((x + CLOSE_DX)) $((y + CLOSE_DY)) || return 1
+    wait_until 3 setup_hidden || {
+        note "$1: a click on \"Close\" left the setup window shown"
+        return 1
+    }
+}
+
+setup_hidden() {
+    [[ -z "$(setup_window)" ]]
 }
 
 not_titled() {
@@ -543,6 +590,11 @@ sums() {
     paste -d' ' <(figure "$1" "$2" "$4") <(figure "$1" "$3" "$4") | awk '{ print $1 + $2 }'
 }
 
+# sum_ratios SESSION A1 A2 B1 B2 FIELD: (A1 + A2) / (B1 + B2) round by round.
+sum_ratios() {
+    paste -d' ' <(sums "$1" "$2" "$3" "$6") <(sums "$1" "$4" "$5" "$6") | awk '$2 > 0 { print $1 / $2 }'
+}
+
 # cpu_text SESSION NAME: "2.41 % (2.30-2.55)" of a core.
 cpu_text() {
     figure "$1" "$2" cpu | summary sig 100 " %"
@@ -575,6 +627,29 @@ per_tick() {
             printf "total %.2f\n", all / ticks
             for (name in calls) printf "%s %.2f\n", name, calls[name] / ticks | "sort -k2,2gr -k1,1"
         }' "$1"
+}
+
+# ---------------------------------------------------------------------------------------
+# X requests, counted by xtrace between the programs and their X servers
+
+# x_mark FILE: the lines of an xtrace log so far.
+x_mark() {
+    wc -l <"$1"
+}
+
+# x_requests FILE FROM TO TICKS: "REQUESTS REPLIES" per tick, in lines FROM+1 to TO of an
+# xtrace log, and then the requests made at least once in ten ticks, "NAME PER-TICK" a line
+# each, most frequent first.
+x_requests() {
+    sed -n "$(($2 + 1)),$3p" "$1" | awk -v ticks="$4" '
+        $1 ~ /^[0-9]+:<:/ && match($0, / Request\([0-9]+\): [A-Za-z]+/) {
+            requests++; name = substr($0, RSTART, RLENGTH); sub(/.*: /, "", name); kind[name]++
+        }
+        $1 ~ /^[0-9]+:>:/ && / Reply to / { replies++ }
+        END {
+            printf "%.2f %.2f\n", requests / ticks, replies / ticks
+            for (name in kind) if (kind[name] / ticks >= 0.1) printf "%s %.2f\n", name, kind[name] / ticks | "sort -k2,2gr"
+        }'
 }
 
 # ---------------------------------------------------------------------------------------

@@ -74,7 +74,7 @@ namespace
     {
         std::fputs("usage: probe sample PID... | exec-map TITLE SECONDS -- PROGRAM [ARG...] | click-map X Y SECONDS\n"
                    "       | click X Y | watch-title WINDOW | toggle-file PATH BYTES\n"
-                   "       | mounts DIR COUNT -- PROGRAM [ARG...] | churn DIR\n",
+                   "       | mounts DIR COUNT -- PROGRAM [ARG...] | churn DIR | busy PATH\n",
                 stderr);
         return 2;
     }
@@ -643,6 +643,51 @@ namespace
         return 0;
     }
 
+    // A busy drive: every 10 ms on an absolute clock the file at the path grows by 64 KiB or
+    // shrinks back to nothing, in turn, so that the drive's free space changes on every tick.
+    int busy(const std::string &path)
+    {
+        struct sigaction action
+        { };
+        action.sa_handler = onStop;
+        ::sigaction(SIGTERM, &action, nullptr);
+        ::sigaction(SIGINT, &action, nullptr);
+        const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (file < 0)
+        {
+            std::fprintf(stderr, "probe: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+            return 1;
+        }
+        const std::vector<char> block(65536, 'v');
+        timespec deadline {};
+        ::clock_gettime(CLOCK_MONOTONIC, &deadline);
+        bool grown = false;
+        while (g_stop == 0)
+        {
+            deadline.tv_nsec += 10'000'000L;
+            if (deadline.tv_nsec >= 1'000'000'000L)
+            {
+                deadline.tv_nsec -= 1'000'000'000L;
+                ++deadline.tv_sec;
+            }
+            if (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0)
+                continue;
+            const bool done = grown
+                    ? (::ftruncate(file, 0) == 0)
+                    : (::pwrite(file, block.data(), block.size(), 0) == static_cast<ssize_t>(block.size()));
+            if (!done)
+            {
+                std::fprintf(stderr, "probe: cannot change %s: %s\n", path.c_str(), std::strerror(errno));
+                ::close(file);
+                return 1;
+            }
+            grown = !grown;
+        }
+        ::close(file);
+        ::unlink(path.c_str());
+        return 0;
+    }
+
     // The command after a "--" argument at `index`.
     char **commandAt(int argc, char *argv[], int index)
     {
@@ -717,5 +762,7 @@ int main(int argc, char *argv[])
     }
     if (mode == "churn" && argc == 3)
         return churn(argv[2]);
+    if (mode == "busy" && argc == 3)
+        return busy(argv[2]);
     return usage();
 }

@@ -3,7 +3,7 @@
 # a black box (VANTREL_BIN, default build/release/vantrel) on virtual desktops (Xvfb, openbox,
 # trayer) and end with one table: name, measured, baseline / ratio, goal.
 #
-#   bench/run.sh [PART...]        the parts named, in this order (default: all four)
+#   bench/run.sh [PART...]        the parts named, in this order (default: all five)
 #     steady                      CPU against bare loops and a plain Qt strip, context switches
 #                                 and user-interface wake-ups in MB, KB and B, peak memory
 #                                 (cpu, switches, wakeups and memory name it too)
@@ -11,14 +11,18 @@
 #     latency                     start to strip shown, free-space change and unit choice to new text
 #     growth                      CPU and drive list opening with 10 to 5000 more mounts, and
 #                                 with one mount changing 20 times a second
+#     busy                        a drive whose free space changes every 10 ms, against the plain
+#                                 Qt strip: CPU, context switches, X server + window manager,
+#                                 the strip's width, X requests per changed tick (xtrace)
 #   bench/run.sh soak [MINUTES]   the program at its normal rates for MINUTES (default 60):
 #                                 resident memory, open descriptors and threads over time
 #
 # Environment: BENCH_ROUNDS (rounds, default 5), BENCH_ROUND_SECONDS (length of a round,
 # default 30), BENCH_SETTLE (seconds to settle before the rounds, default 10), BENCH_TRIES
 # (tries of each latency, default 10), BENCH_STRACE_SECONDS (length of the system call count,
-# default 5), VANTREL_BIN (the program; when unset it is built with the release preset),
-# BENCH_NO_BUILD (build nothing), BENCH_RAW (a directory to keep the raw samples and logs in).
+# default 5), BENCH_XTRACE_SECONDS (length of the X request count, default 5), VANTREL_BIN
+# (the program; when unset it is built with the release preset), BENCH_NO_BUILD (build
+# nothing), BENCH_RAW (a directory to keep the raw samples and logs in).
 # Everything runs in a private mount namespace, so that the RAM disks and the thousands of
 # mounts vanish with the run.
 set -uo pipefail
@@ -30,11 +34,13 @@ BENCH_ROUND_SECONDS="${BENCH_ROUND_SECONDS:-30}"
 BENCH_SETTLE="${BENCH_SETTLE:-10}"
 BENCH_TRIES="${BENCH_TRIES:-10}"
 BENCH_STRACE_SECONDS="${BENCH_STRACE_SECONDS:-5}"
+BENCH_XTRACE_SECONDS="${BENCH_XTRACE_SECONDS:-5}"
 BENCH_HELPERS="${BENCH_HELPERS:-$repo/build/bench}"
-export BENCH_ROUNDS BENCH_ROUND_SECONDS BENCH_SETTLE BENCH_TRIES BENCH_STRACE_SECONDS BENCH_HELPERS
+export BENCH_ROUNDS BENCH_ROUND_SECONDS BENCH_SETTLE BENCH_TRIES BENCH_STRACE_SECONDS BENCH_XTRACE_SECONDS
+export BENCH_HELPERS
 
 usage() {
-    sed -n '2,23p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
+    sed -n '2,27p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
@@ -43,23 +49,25 @@ want_steady=""
 want_tick=""
 want_latency=""
 want_growth=""
+want_busy=""
 soak_minutes=""
 if [[ "${1:-}" == soak ]]; then
     soak_minutes=${2:-60}
     [[ "$soak_minutes" =~ ^[0-9]+$ && $# -le 2 ]] || usage
 else
-    [[ $# -gt 0 ]] || set -- steady tick latency growth
+    [[ $# -gt 0 ]] || set -- steady tick latency growth busy
     for part in "$@"; do
         case "$part" in
             steady | cpu | switches | wakeups | memory) want_steady=1 ;;
             tick) want_tick=1 ;;
             latency) want_latency=1 ;;
             growth) want_growth=1 ;;
+            busy) want_busy=1 ;;
             *) usage ;;
         esac
     done
 fi
-for setting in BENCH_ROUNDS BENCH_TRIES BENCH_STRACE_SECONDS; do
+for setting in BENCH_ROUNDS BENCH_TRIES BENCH_STRACE_SECONDS BENCH_XTRACE_SECONDS; do
     [[ "${!setting}" =~ ^[1-9][0-9]*$ ]] || { echo "bench: $setting must be a positive whole number" >&2; exit 2; }
 done
 for setting in BENCH_ROUND_SECONDS BENCH_SETTLE; do
@@ -119,12 +127,13 @@ session_steady() {
         desk_start b && program_start vantrel_b b "$disk" || return 1
         desk_start plain && plain_start plain plain "$disk" || return 1
         loop_start loop_fd fd "$disk" || return 1
+        loop_start loop_held held "$disk" || return 1
         loop_start loop_wake wake "$disk" || return 1
         desk_process x_mb "${DESK_XVFB[mb]}"
         desk_process wm_mb "${DESK_WM[mb]}"
         desk_process x_plain "${DESK_XVFB[plain]}"
         desk_process wm_plain "${DESK_WM[plain]}"
-        names+=(vantrel_kb vantrel_b plain loop_fd loop_wake x_mb wm_mb x_plain wm_plain)
+        names+=(vantrel_kb vantrel_b plain loop_fd loop_held loop_wake x_mb wm_mb x_plain wm_plain)
         qt+=(vantrel_kb vantrel_b plain)
     fi
     if [[ -n "$want_tick" ]]; then
@@ -154,6 +163,7 @@ steady_rows() {
     row "CPU, whole program (strip open, MB)" "$(cpu_text "$s" vantrel_mb)" \
         "$(vs_text "(a) path calls" "$s" vantrel_mb loop_path cpu 100 " %")" "<= 1.0x (a)"
     row "" "" "$(vs_text "(b) fd calls" "$s" vantrel_mb loop_fd cpu 100 " %")"
+    row "" "" "$(vs_text "(e) one fstatvfs" "$s" vantrel_mb loop_held cpu 100 " %")" "<= 1.0x (e)"
     row "" "" "$(vs_text "(c) 100 Hz wake-up" "$s" vantrel_mb loop_wake cpu 100 " %")"
     row "" "" "$(vs_text "(d) plain Qt strip" "$s" vantrel_mb plain cpu 100 " %")" "<= 0.4x (d)"
     row "CPU, X server + openbox meanwhile" "$(sums "$s" x_mb wm_mb cpu | summary sig 100 " %")" \
@@ -165,7 +175,7 @@ steady_rows() {
             "plain strip $(figure "$s" plain switches | summary sig)" "<= 110"
     done
     for unit in mb kb b; do
-        local goal="<= 3"
+        local goal="<= 1"
         [[ "$unit" != b ]] || goal=""
         row "UI thread wake-ups/s, ${unit^^}" "$(figure "$s" "vantrel_$unit" ui | summary sig)" \
             "plain strip $(figure "$s" plain ui | summary sig)" "$goal"
@@ -403,6 +413,125 @@ session_growth() {
 }
 
 # ---------------------------------------------------------------------------------------
+# busy: a drive being written, its free space changing on every tick
+
+# The mount points of the busy drives: one whose line fits the strip's 241 pixels (a place of
+# the private mount namespace), one whose line is wider.
+BUSY_SHORT_POINT=/mnt
+BUSY_LONG_NAME="a rather long mount point/of a drive being written"
+# The writers change each drive's free space 100 times a second, so every tick is a changed one.
+BUSY_CHANGES_PER_SECOND=100
+
+# busy_start SHORT LONG [SUFFIX]: the contestants of the busy part, each on a desktop of its
+# own, the program's setup window closed by its "Close" where it is to be hidden; with a
+# suffix, through xtrace.
+busy_start() {
+    local short=$1 long=$2 suffix=${3:-}
+    local name desk disk
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        desk="$name$suffix"
+        disk=$short
+        [[ "$name" != *_long ]] || disk=$long
+        desk_start "$desk" || return 1
+        local options=()
+        [[ -z "$suffix" ]] || options=(xtrace "$E2E_WORK/raw/$desk.xtrace")
+        if [[ "$name" == plain_* ]]; then
+            plain_start "$desk" "$desk" "$disk" "${options[@]}" || return 1
+        else
+            program_start "$desk" "$desk" "$disk" "${options[@]}" || return 1
+        fi
+    done
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        contestant_ready "$name$suffix" || return 1
+    done
+    close_setup "busy_short$suffix" && close_setup "busy_long$suffix"
+}
+
+# strip_widths NAME SECONDS: the strip's widths seen, sampled ten times a second, each once.
+strip_widths() {
+    local sample geometry
+    contestant_use "$1"
+    for ((sample = 0; sample < $2 * 10; sample++)); do
+        geometry=$(strip_geometry) && echo "$geometry" | cut -d' ' -f3
+        sleep 0.1
+    done | sort -un | tr '\n' ' ' | sed 's/ $//'
+}
+
+session_busy() {
+    local s=busy short long name desk names=() raw="$E2E_WORK/raw"
+    calibrate || return 1
+    short=$BUSY_SHORT_POINT
+    mount -t tmpfs -o size=64m,mode=0755 vantrel-bench "$short" || return 1
+    long=$(mount_tmpfs_named 64m "$BUSY_LONG_NAME") || return 1
+    for disk in "$short" "$long"; do
+        "$PROBE" busy "$disk/written" >>"$raw/busy-writers.log" 2>&1 &
+        track_pid $!
+    done
+    note "busy: starting the contestants, each on a desktop of its own"
+    busy_start "$short" "$long" || return 1
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        names+=("$name" "x_$name" "wm_$name")
+        desk_process "x_$name" "${DESK_XVFB[$name]}"
+        desk_process "wm_$name" "${DESK_WM[$name]}"
+    done
+    note "busy: settling for $BENCH_SETTLE s"
+    pause_for "$BENCH_SETTLE"
+    run_rounds "$s" "${names[@]}" || return 1
+
+    local what plain
+    for name in busy_short busy_long busy_shown; do
+        case "$name" in
+            busy_short) what="line fits, setup hidden"; plain=plain_short ;;
+            busy_long) what="line wider than 241 px, setup hidden"; plain=plain_long ;;
+            busy_shown) what="line fits, setup shown"; plain=plain_short ;;
+        esac
+        row "Busy CPU, $what" "$(cpu_text "$s" "$name")" \
+            "$(vs_text "plain strip" "$s" "$name" "$plain" cpu 100 " %")" "<= 1.0x"
+        row "  context switches/s" "$(figure "$s" "$name" switches | summary sig)" \
+            "$(vs_text "plain strip" "$s" "$name" "$plain" switches 1 "")" "<= 1.0x"
+        row "  X server + openbox CPU" "$(sums "$s" "x_$name" "wm_$name" cpu | summary sig 100 " %")" \
+            "plain strip's $(sums "$s" "x_$plain" "wm_$plain" cpu | summary sig 100 " %"): $(sum_ratios "$s" \
+                "x_$name" "wm_$name" "x_$plain" "wm_$plain" cpu | summary '%.2f' 1 x)" \
+            "$([[ "$name" == busy_shown ]] || echo "<= 1.0x")"
+    done
+    row "Busy strip widths seen in 3 s (px)" "short: $(strip_widths busy_short 3); long: $(strip_widths busy_long 3)" \
+        "" "one each"
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        contestant_stop "$name"
+        desk_stop "$name"
+    done
+
+    note "busy: counting X requests for $BENCH_XTRACE_SECONDS s, each program through xtrace"
+    busy_start "$short" "$long" _x || return 1
+    pause_for 2
+    local marks=() index=0 ticks
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        marks+=("$(x_mark "$raw/${name}_x.xtrace")")
+    done
+    pause_for "$BENCH_XTRACE_SECONDS"
+    ticks=$((BENCH_XTRACE_SECONDS * BUSY_CHANGES_PER_SECOND))
+    for name in busy_short busy_long busy_shown plain_short plain_long; do
+        x_requests "$raw/${name}_x.xtrace" "${marks[index]}" "$(x_mark "$raw/${name}_x.xtrace")" "$ticks" \
+            >"$raw/${name}_x.requests"
+        index=$((index + 1))
+    done
+    local mine theirs kinds
+    for name in busy_short busy_long busy_shown; do
+        case "$name" in
+            busy_short) what="line fits, setup hidden"; plain=plain_short ;;
+            busy_long) what="line wider than 241 px, setup hidden"; plain=plain_long ;;
+            busy_shown) what="line fits, setup shown"; plain=plain_short ;;
+        esac
+        read -r -a mine <<<"$(head -n 1 "$raw/${name}_x.requests")"
+        read -r -a theirs <<<"$(head -n 1 "$raw/${plain}_x.requests")"
+        kinds=$(tail -n +2 "$raw/${name}_x.requests" | tr '\n' ' ' | sed 's/ $//')
+        row "X requests per changed tick, $what" "${mine[0]} (${mine[1]} round trips)" \
+            "plain strip ${theirs[0]} (${theirs[1]}): $(ratio_of "${mine[0]}" "${theirs[0]}")" "<= 1.0x, 0 round trips"
+        row "  of which" "$kinds" "plain strip: $(tail -n +2 "$raw/${plain}_x.requests" | tr '\n' ' ' | sed 's/ $//')"
+    done
+}
+
+# ---------------------------------------------------------------------------------------
 # soak
 
 # CPU seconds (user + system, every thread) a process has used so far.
@@ -499,12 +628,17 @@ main() {
         session_growth || { failed_row "growth" "see the messages above"; status=1; }
         stop_everything
     fi
+    if [[ -n "$want_busy" ]]; then
+        session_busy || { failed_row "busy" "see the messages above"; status=1; }
+        stop_everything
+    fi
     [[ -z "${BENCH_RAW:-}" ]] || { mkdir -p "$BENCH_RAW" && cp -r "$E2E_WORK/raw/." "$BENCH_RAW/"; }
     echo
     print_table
     echo
     local tries=""
     [[ -z "$want_latency$want_growth" ]] || tries="; $BENCH_TRIES tries of each latency"
+    [[ -z "$want_busy" ]] || tries="$tries; X requests through xtrace with QT_XCB_NO_MITSHM=1 for both programs"
     echo "Program: $VANTREL_BIN. $BENCH_ROUNDS rounds of $BENCH_ROUND_SECONDS s after $BENCH_SETTLE s to settle," \
         "medians (min-max over the rounds)$tries. Run of" \
         "$((($(date +%s) - started + 30) / 60)) min on $(nproc) CPUs, kernel $(uname -r), load average" \

@@ -24,7 +24,7 @@ VANTREL_TEST_PACKAGES=(
 
 # The benchmarks (bench/run.sh): system call tracing and the XTEST headers of the harness's
 # X probe.
-VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev)
+VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev xtrace)
 
 # Building the Debian package with dpkg-buildpackage (debhelper; build-essential, which
 # dpkg-checkbuilddeps asks for) and checking it: lintian, file, the desktop entry, the

@@ -35,15 +35,28 @@ namespace vantrel::linuxapi
         ::close(descriptor);
     }
 
-    // From the attributes the kernel holds: a drive that stopped answering is not asked.
+    namespace
+    {
+        // From the attributes the kernel holds: a drive that stopped answering is not asked.
+        std::uint64_t mountIdOfStatus(int directory, const char *path, int flags)
+        {
+            struct statx status
+            { };
+            if ((::statx(directory, path, flags | AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) != 0)
+                    || ((status.stx_mask & STATX_MNT_ID) == 0))
+                return 0;
+            return status.stx_mnt_id;
+        }
+    }
+
     std::uint64_t SystemDriveCalls::mountIdOf(int descriptor)
     {
-        struct statx status
-        { };
-        if ((::statx(descriptor, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_MNT_ID, &status) != 0)
-                || ((status.stx_mask & STATX_MNT_ID) == 0))
-            return 0;
-        return status.stx_mnt_id;
+        return mountIdOfStatus(descriptor, "", AT_EMPTY_PATH);
+    }
+
+    std::uint64_t SystemDriveCalls::mountIdAt(const std::string &path)
+    {
+        return mountIdOfStatus(AT_FDCWD, path.c_str(), AT_NO_AUTOMOUNT);
     }
 
     bool SystemDriveCalls::enter(int descriptor)

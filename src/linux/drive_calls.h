@@ -35,6 +35,9 @@ namespace vantrel::linuxapi
         // The id of the mount the descriptor lies on (the current directory for AT_FDCWD);
         // 0 where the kernel cannot tell.
         virtual std::uint64_t mountIdOf(int descriptor) = 0;
+        // The id of the mount a path leads to now, in one call without opening it; 0 where
+        // there is none or the kernel cannot tell.
+        virtual std::uint64_t mountIdAt(const std::string &path) = 0;
         // Makes the directory the process's current directory (fchdir).
         virtual bool enter(int descriptor) = 0;
         virtual std::optional<std::string> workingDirectory() = 0;
@@ -49,6 +52,7 @@ namespace vantrel::linuxapi
         int openPlace(const std::string &path) override;
         void closePlace(int descriptor) override;
         std::uint64_t mountIdOf(int descriptor) override;
+        std::uint64_t mountIdAt(const std::string &path) override;
         bool enter(int descriptor) override;
         std::optional<std::string> workingDirectory() override;
         std::optional<FreeSpaceFigures> figures(int descriptor) override;

@@ -30,8 +30,9 @@ namespace vantrel::linuxapi
 
     // /proc/self/mountinfo with a watcher thread: the thread sleeps in poll() until the kernel
     // marks a change of the mount table, notes it for changed(), and looks again at most ten
-    // times a second however often the table changes. The table is read by readIfChanged()
-    // alone, on the thread that asks.
+    // times a second however often the table changes, or at once after the table was read, so
+    // that a change right after a read is noted without delay. The table is read by
+    // readIfChanged() alone, on the thread that asks.
     class LiveMountTable final : public MountSource
     {
     public:
@@ -51,6 +52,7 @@ namespace vantrel::linuxapi
         MountInfoFile m_file;
         int m_watched = -1;   // a second descriptor of the table, polled by the watcher only
         int m_stop = -1;      // an eventfd that ends the watcher
+        int m_read = -1;      // an eventfd that tells the watcher the table was read
         std::atomic<bool> m_changed {true};
         std::thread m_watcher;
     };

@@ -16,6 +16,18 @@ namespace vantrel::linuxapi
 
         constexpr std::uint64_t MaxCount = std::numeric_limits<std::uint32_t>::max();
         constexpr int EnterTries = 3;
+        constexpr int LongestReadGaps = 16;
+
+        // Nothing where the figures are missing or their product does not fit 64 bits.
+        std::optional<std::uint64_t> freeBytesOf(const std::optional<FreeSpaceFigures> &figures)
+        {
+            if (!figures)
+                return std::nullopt;
+            if ((figures->fragmentSize != 0)
+                    && (figures->freeFragments > std::numeric_limits<std::uint64_t>::max() / figures->fragmentSize))
+                return std::nullopt;
+            return figures->freeFragments * figures->fragmentSize;
+        }
 
         LinuxSystemSources withDefaults(LinuxSystemSources sources)
         {
@@ -29,6 +41,8 @@ namespace vantrel::linuxapi
                 sources.kernelRelease = runningKernelRelease;
             if (!sources.facts)
                 sources.facts = [] { return readSystemFacts(); };
+            if (!sources.clock)
+                sources.clock = [] { return Clock::now(); };
             return sources;
         }
 
@@ -104,14 +118,24 @@ namespace vantrel::linuxapi
 
     LinuxSystem::~LinuxSystem() = default;
 
-    void LinuxSystem::readMounts()
+    bool LinuxSystem::readMounts()
     {
-        if (std::optional<std::string> text = m_sources.mounts->readIfChanged())
+        const Clock::time_point now = m_sources.clock();
+        const std::optional<std::string> text = m_sources.mounts->readIfChanged();
+        if (text)
         {
             m_letters.update(parseMountInfo(*text), m_selected);
             ++m_tableReads;
         }
-        m_lastRead = Clock::now();
+        // A change soon after the last read is part of a storm: the next read waits twice as
+        // long, up to its longest gap; after a quiet spell the gaps start short again.
+        const Clock::duration shortest = m_sources.tableReadGap;
+        if (text && ((now - m_lastRead) < (2 * std::max(m_readGap, shortest))))
+            m_readGap = std::min(std::max(2 * m_readGap, shortest), LongestReadGaps * shortest);
+        else
+            m_readGap = shortest;
+        m_lastRead = now;
+        return text.has_value();
     }
 
     // The current directory is the held drive's unless something changed it since this drive
@@ -174,13 +198,19 @@ namespace vantrel::linuxapi
 
     std::optional<std::uint64_t> LinuxSystem::freeBytesOfCurrentDrive()
     {
-        const std::optional<FreeSpaceFigures> figures = heldFigures();
-        if (!figures)
+        return freeBytesOf(heldFigures());
+    }
+
+    std::optional<std::uint64_t> LinuxSystem::freeBytesIfUnchanged(char letter)
+    {
+        Lock lock(m_mutex);
+        if (!m_held || (m_held->letter != letter) || (m_selected != letter) || !m_held->entered || (m_entering != 0)
+                || (m_enters != m_held->enteredAt) || (m_held->directoryOf != m_tableReads)
+                || (m_measurer != std::this_thread::get_id()) || m_sources.mounts->changed())
             return std::nullopt;
-        if ((figures->fragmentSize != 0)
-                && (figures->freeFragments > std::numeric_limits<std::uint64_t>::max() / figures->fragmentSize))
-            return std::nullopt;
-        return figures->freeFragments * figures->fragmentSize;
+        const std::shared_ptr<const PlaceDescriptor> place = m_held->place;
+        lock.unlock();
+        return freeBytesOf(m_sources.calls->figures(place->descriptor()));
     }
 
     // Answered from the mount table as it was last read.
@@ -244,51 +274,93 @@ namespace vantrel::linuxapi
         m_measurer = me;
         m_selected = letter;
         m_visited = true;
-        if (m_sources.mounts->changed() && ((Clock::now() - m_lastRead) >= m_sources.tableReadGap))
+        if (m_sources.mounts->changed() && ((m_sources.clock() - m_lastRead) >= m_readGap))
             readMounts();
-        // The kernel told of a change not read yet: the table cannot vouch for the drive.
-        const bool unsure = m_sources.mounts->changed();
 
-        // The table decides: a place whose filesystem is gone is not measured, even where its
-        // folder is left behind.
-        const LetterDrive *drive = m_letters.drive(letter);
-        if ((drive == nullptr) || !drive->mounted)
+        // The drive is the filesystem its place shows now. A place opened afresh is held once
+        // the table names its mount there.
+        std::shared_ptr<const PlaceDescriptor> opened;
+        std::uint64_t openedMount = 0;
+        bool asked = false;
+        bool readNow = false;   // the table was read in this call, however recently it was before
+        for (;;)
         {
-            m_held.reset();
-            return winapi::CallStatus::Failed;
-        }
-        const std::uint64_t mountId = drive->mount.mountId;
-        if (m_held
-                && ((m_held->letter != letter) || (m_held->mountId != mountId)
-                        || (m_held->mountPoint != drive->mount.mountPoint)))
-            m_held.reset();
-
-        if (!m_held || unsure)
-        {
+            // The table decides: a place whose filesystem is gone is not measured, even where its
+            // folder is left behind. A table that lags behind a change is read first.
+            const LetterDrive *drive = m_letters.drive(letter);
+            if (((drive == nullptr) || !drive->mounted) && !readNow && m_sources.mounts->changed())
+            {
+                readNow = true;
+                readMounts();
+                continue;
+            }
+            if ((drive == nullptr) || !drive->mounted)
+            {
+                m_held.reset();
+                return winapi::CallStatus::Failed;
+            }
+            const std::uint64_t mountId = drive->mount.mountId;
             const std::string mountPoint = drive->mount.mountPoint;
+            if (m_held
+                    && ((m_held->letter != letter) || (m_held->mountId != mountId)
+                            || (m_held->mountPoint != mountPoint)))
+                m_held.reset();
+            if (opened && ((mountId == 0) || (openedMount == mountId)))
+            {
+                m_held = std::make_unique<Held>();
+                m_held->letter = letter;
+                m_held->mountPoint = mountPoint;
+                m_held->mountId = mountId;
+                m_held->place = std::move(opened);
+                break;
+            }
+            // The kernel told of a change the table does not show yet: the place is asked which
+            // mount it shows now. A filesystem mounted over the drive, or one lazily unmounted
+            // from above it, is another drive than the held descriptor's, which would go on
+            // answering for it.
+            if (m_held && !asked && (mountId != 0) && m_sources.mounts->changed())
+            {
+                asked = true;
+                lock.unlock();
+                const std::uint64_t shown = m_sources.calls->mountIdAt(mountPoint);
+                lock.lock();
+                if (m_measurer != me)
+                    return winapi::CallStatus::Failed;
+                if (m_held && (m_held->mountId != shown))
+                    m_held.reset();
+                continue;
+            }
+            if (m_held)
+                break;
+            if (opened)
+            {
+                // Read again, the table still names another mount there.
+                return winapi::CallStatus::Failed;
+            }
+
             // The place must hold its own mount, not the filesystem below a folder left behind.
             lock.unlock();
             const int descriptor = m_sources.calls->openPlace(mountPoint);
             std::shared_ptr<const PlaceDescriptor> place;
             if (descriptor >= 0)
                 place = std::make_shared<const PlaceDescriptor>(m_sources.calls, descriptor);
-            const bool mounted =
-                    place && ((mountId == 0) || (m_sources.calls->mountIdOf(place->descriptor()) == mountId));
+            const std::uint64_t shown = place ? m_sources.calls->mountIdOf(place->descriptor()) : 0;
             lock.lock();
             if (m_measurer != me)
                 return winapi::CallStatus::Failed;
-            if (!mounted)
+            if (!place)
             {
                 m_held.reset();
                 return winapi::CallStatus::Failed;
             }
-            if (!m_held)
+            opened = std::move(place);
+            openedMount = shown;
+            if ((mountId != 0) && (shown != mountId) && !readNow)
             {
-                m_held = std::make_unique<Held>();
-                m_held->letter = letter;
-                m_held->mountPoint = mountPoint;
-                m_held->mountId = mountId;
-                m_held->place = std::move(place);
+                // The place shows another mount than the table as last read: the table is read
+                // now, so that the line follows the change at once.
+                readNow = true;
+                readMounts();
             }
         }
 

@@ -43,10 +43,13 @@ namespace vantrel::linuxapi
         std::shared_ptr<DriveCalls> calls;
         std::function<std::string()> kernelRelease;
         std::function<SystemFacts()> facts;
-        // While the table keeps changing, a measurement reads it at most once in this time;
+        // While the table keeps changing, a measurement reads it at most once in this time,
+        // and while it goes on changing ever less often, down to once in 16 times this time;
         // in between, the measured drive's place is checked by its path, which costs the same
         // whatever the table's size.
         std::chrono::milliseconds tableReadGap {1000};
+        // The clock of the gaps; empty: the steady clock.
+        std::function<std::chrono::steady_clock::time_point()> clock;
     };
 
     // The system layer of Linux: mounted filesystems appear as drive letters. The measured
@@ -54,8 +57,10 @@ namespace vantrel::linuxapi
     // call, fstatvfs of that descriptor: the mount table's change signal proves the drive
     // unchanged, the process's current directory is entered again only when something may have
     // left it, and its text is read again only after the table changed. Without the signal's
-    // word the place is checked by its path, and the table itself is read again at most once
-    // a second while it keeps changing. The measuring thread and the user-interface
+    // word the place is asked by its path which mount it shows: the drive is the filesystem
+    // the place shows now, and a held descriptor of another one is dropped. The table itself
+    // is read again at once when it lags behind what the place shows, and otherwise ever less
+    // often while it keeps changing (tableReadGap). The measuring thread and the user-interface
     // thread both call in; no lock is held across a drive call, so a drive that stops answering
     // holds up the thread that asked it and no other, and a call given up as stuck that returns
     // late changes nothing.
@@ -75,6 +80,9 @@ namespace vantrel::linuxapi
         // The free fragments times the fragment size, exact where GetDiskFreeSpaceA's split
         // into 32-bit clusters rounds down (beyond 16 TiB).
         std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
+        // While the mount table's change signal is quiet and nothing entered another directory
+        // since: one fstatvfs of the held descriptor.
+        std::optional<std::uint64_t> freeBytesIfUnchanged(char letter) override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;
@@ -94,8 +102,8 @@ namespace vantrel::linuxapi
         struct Held;
         using Lock = std::unique_lock<std::mutex>;
 
-        // With the mutex held.
-        void readMounts();
+        // With the mutex held. Whether the table had changed.
+        bool readMounts();
         bool enterAgainIfLeft(Lock &lock);
         std::optional<FreeSpaceFigures> heldFigures();
 
@@ -104,6 +112,7 @@ namespace vantrel::linuxapi
         DriveLetters m_letters;
         std::uint64_t m_tableReads = 0;   // reads that found the table changed
         std::chrono::steady_clock::time_point m_lastRead {};
+        std::chrono::steady_clock::duration m_readGap {};   // the gap before the next read
         // The thread of the latest change of drive: a call of another one, given up as stuck,
         // no longer counts.
         std::thread::id m_measurer;

@@ -9,6 +9,8 @@
 #include "measure/measuring_timers.h"
 #include "measure/units.h"
 #include "toolkit/toolkit.h"
+#include "winapi/drive_letter.h"
+#include "winapi/system_api.h"
 
 namespace vantrel::measure
 {
@@ -47,12 +49,14 @@ namespace vantrel::measure
         std::mutex m_mutex;
         bool m_attached = false;   // results may be handed over only while the owner is there
         std::shared_ptr<const std::string> m_driveEntry = std::make_shared<const std::string>();
-        bool m_failing = false;   // the error path is under way: the ticks measure nothing
+        std::optional<char> m_letter;   // of the drive entry
+        bool m_failing = false;         // the error path is under way: the ticks measure nothing
         std::uint64_t m_ticksStarted = 0;
         std::uint64_t m_givenUpThrough = 0;   // ticks up to this one were given up as stuck
         // The last reading and unit with the line they gave, so an unchanged reading
-        // builds and hands over nothing.
+        // builds and hands over nothing; and the drive entry it was read for.
         std::optional<DriveReading> m_lastReading;
+        std::shared_ptr<const std::string> m_readEntry;
         Unit m_lastUnit = Unit::MegaBytes;
         std::string m_lastLine;
     };
@@ -81,6 +85,7 @@ namespace vantrel::measure
     void FreeSpaceTicks::Measuring::tick(Unit unit)
     {
         std::shared_ptr<const std::string> driveEntry;
+        std::optional<char> steadyLetter;
         std::uint64_t ticket = 0;
         {
             const std::lock_guard lock(m_mutex);
@@ -89,29 +94,51 @@ namespace vantrel::measure
                 return;
             driveEntry = m_driveEntry;
             ticket = ++m_ticksStarted;
+            // A drive measured last time may need its free space asked alone.
+            if (m_lastReading && (m_lastReading->kind == DriveReading::Kind::Measured) && (m_readEntry == driveEntry))
+                steadyLetter = m_letter;
         }
 
         // The drive calls, which may block, run without the lock.
-        const DriveReading reading = readDrive(*driveEntry, m_system);
+        std::optional<std::uint64_t> steadyBytes;
+        if (steadyLetter)
+            steadyBytes = m_system.freeBytesIfUnchanged(*steadyLetter);
+        DriveReading reading;
+        if (!steadyBytes)
+            reading = readDrive(*driveEntry, m_system);
 
         const std::lock_guard lock(m_mutex);
         // A tick given up as stuck had its error path already.
         if (!m_attached || (ticket <= m_givenUpThrough))
             return;
-        switch (reading.kind)
+        if (steadyBytes)
         {
-        case DriveReading::Kind::Failed:
-            fail();
-            return;
-        case DriveReading::Kind::CdRom:
-        case DriveReading::Kind::Measured:
-            break;
+            // What else the line says is as the last reading has it.
+            if (!m_lastReading || (m_readEntry != driveEntry))
+                return;
+            if ((m_lastReading->freeBytes == *steadyBytes) && (m_lastUnit == unit))
+                return;
+            reading = *m_lastReading;
+            reading.freeBytes = *steadyBytes;
         }
-        if (m_lastReading && (*m_lastReading == reading) && (m_lastUnit == unit))
-            return;
-        m_lastReading = reading;
+        else
+        {
+            switch (reading.kind)
+            {
+            case DriveReading::Kind::Failed:
+                fail();
+                return;
+            case DriveReading::Kind::CdRom:
+            case DriveReading::Kind::Measured:
+                break;
+            }
+            m_readEntry = driveEntry;
+            if (m_lastReading && (*m_lastReading == reading) && (m_lastUnit == unit))
+                return;
+        }
+        m_lastReading = std::move(reading);
         m_lastUnit = unit;
-        std::string line = freeSpaceLine(unit, reading, m_separators);
+        std::string line = freeSpaceLine(unit, *m_lastReading, m_separators);
         if (line == m_lastLine)
             return;
         m_lastLine = line;
@@ -162,8 +189,10 @@ namespace vantrel::measure
     void FreeSpaceTicks::Measuring::chooseDrive(const std::string &driveEntry)
     {
         auto entry = std::make_shared<const std::string>(driveEntry);
+        const std::optional<char> letter = winapi::driveLetterOf(driveEntry);
         const std::lock_guard lock(m_mutex);
         m_driveEntry = std::move(entry);
+        m_letter = letter;
     }
 
     void FreeSpaceTicks::Measuring::errorAnswered()

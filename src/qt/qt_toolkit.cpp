@@ -18,6 +18,7 @@
 #include "qt/conversions.h"
 #include "qt/qt_form.h"
 #include "qt/window_gone.h"
+#include "qt/window_stacking.h"
 
 namespace vantrel::qt
 {
@@ -56,6 +57,11 @@ namespace vantrel::qt
 
     // From the application's palette: a window's client area is its base with its text, a
     // dialog's face its window colour with the window text.
+    bool QtToolkit::reportsStackingChanges() const
+    {
+        return stackingWatched();
+    }
+
     toolkit::Colour QtToolkit::systemColour(toolkit::SystemColour colour) const
     {
         const QPalette palette = QApplication::palette();

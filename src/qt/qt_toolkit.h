@@ -34,6 +34,7 @@ namespace vantrel::qt
         toolkit::TimerService &timers() override;
         toolkit::ScreenMetrics screen() const override;
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;
+        bool reportsStackingChanges() const override;
         void beep() override;
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;

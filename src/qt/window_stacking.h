@@ -18,6 +18,8 @@ namespace vantrel::qt
     // moved, restacked or reparented (menus and tooltips left out), or one of the program's
     // windows changed state. Never where the platform cannot tell. Stops when the context goes.
     void watchStacking(QObject *context, std::function<void()> onChange);
+    // Whether watchStacking() reports the changes here (on X11).
+    bool stackingWatched();
 
     // Keeps the shown window above the others, and shown: raises it when it has just been shown,
     // or when a window that overlaps it lies above it; shows it again, without taking the

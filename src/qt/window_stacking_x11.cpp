@@ -592,6 +592,11 @@ namespace vantrel::qt
             stacking->watch(context, std::move(onChange));
     }
 
+    bool stackingWatched()
+    {
+        return watch() != nullptr;
+    }
+
     void keepOnTop(QWidget *window, bool justShown)
     {
         StackingWatch *stacking = watch();

@@ -17,8 +17,8 @@ namespace vantrel::readout
         constexpr std::int16_t True = -1;
         constexpr std::int16_t False = 0;
         // The first refresh comes 10 ms after the load, as does the one that shows a strip hidden
-        // by a double-click; from then on the refresh that nothing else asks for comes twice a
-        // second.
+        // by a double-click; from then on, where the toolkit does not report each change that may
+        // cover or hide the strip, the refresh that nothing else asks for comes twice a second.
         constexpr int RefreshMs = 10;
         constexpr int SafetyNetMs = 500;
         constexpr int LabelHeightTwips = 195;
@@ -27,12 +27,18 @@ namespace vantrel::readout
         // darken towards the edges, stay clear of the text as they do for a line that fits.
         constexpr int WidenedShareNumerator = 9;
         constexpr int WidenedShareDenominator = 10;
+        // A widened strip grows in steps of this many pixels, so that the digits' own widths do
+        // not move its left edge while the figure changes; it narrows only once the line has
+        // fitted the narrower width for this long.
+        constexpr int WidthStepPixels = 16;
+        constexpr int NarrowAfterMs = 1000;
     }
 
     Show1::Show1(Context context)
         : Timer1 {context.toolkit.timers(), [this] { Timer1_Timer(); }}
         , m_context {context}
         , m_screen {context.toolkit.screen()}
+        , m_narrowing {context.toolkit.timers(), [this] { narrow(); }}
     {
         createForm();
         createControls();
@@ -54,7 +60,7 @@ namespace vantrel::readout
         events.onMovedByOthers = [this](const toolkit::PixelRect &client) { movedByOthers(client); };
         // Covered or hidden: back on top and shown at once, while loaded.
         events.onStackingChanged = [this] {
-            if (Timer1.ticking())
+            if (m_watch)
                 Timer1_Timer();
         };
         m_form = m_context.toolkit.createForm({.name = "Show1",
@@ -115,6 +121,7 @@ namespace vantrel::readout
     void Show1::Form_Unload()
     {
         Timer1.setEnabled(false);
+        m_narrowing.setEnabled(false);
         if (m_watch)
             m_context.choices.unwatchReadoutChoices(*m_watch);
         m_watch.reset();
@@ -165,7 +172,9 @@ namespace vantrel::readout
 
     void Show1::Timer1_Timer()
     {
-        if (Timer1.interval() != SafetyNetMs)
+        if (m_context.toolkit.reportsStackingChanges())
+            Timer1.setEnabled(false);
+        else if (Timer1.interval() != SafetyNetMs)
             Timer1.setInterval(SafetyNetMs);
         topmost();
         showLine(m_context.choices.freeSpaceLine());
@@ -196,6 +205,7 @@ namespace vantrel::readout
         {
             const int screenPixels = m_screen.widthTwips / m_screen.twipsPerPixelX;
             widthPixels = (textPixels * WidenedShareDenominator + WidenedShareNumerator - 1) / WidenedShareNumerator;
+            widthPixels = (widthPixels + WidthStepPixels - 1) / WidthStepPixels * WidthStepPixels;
             if (widthPixels > screenPixels)
             {
                 widthPixels = screenPixels;
@@ -220,11 +230,34 @@ namespace vantrel::readout
         Text1.setCaption(shown);
         const auto width = (widthPixels == designPixels) ? DesignWidthTwips
                                                          : static_cast<float>(widthPixels * m_screen.twipsPerPixelX);
-        if (width != m_width)
+        if (width > m_width)
         {
+            m_narrowing.setEnabled(false);
             setWidth(width);
             topmost();
         }
+        else if (width == m_width)
+        {
+            m_narrowing.setEnabled(false);
+        }
+        else if (!m_narrowing.ticking())
+        {
+            // Every line from now on has to fit the narrower width until the strip narrows.
+            m_narrowTo = width;
+            m_narrowing.setInterval(NarrowAfterMs);
+            m_narrowing.setEnabled(true);
+        }
+        else
+        {
+            m_narrowTo = std::max(m_narrowTo, width);
+        }
+    }
+
+    void Show1::narrow()
+    {
+        m_narrowing.setEnabled(false);
+        setWidth(m_narrowTo);
+        topmost();
     }
 
     // The right edge stays where it is; a widened strip lies within the screen.
@@ -280,6 +313,7 @@ namespace vantrel::readout
     {
         m_form->hide();
         Timer1.setInterval(RefreshMs);
+        Timer1.setEnabled(true);
     }
 
     void Show1::Form_KeyUp(int keyCode, int shift)

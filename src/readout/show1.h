@@ -32,8 +32,9 @@ namespace vantrel::readout
     // The readout strip: a borderless topmost bar that shows the free-space line in the chosen
     // text colour on a white or a blue bar. Its place and size are held in twips, as the
     // window's Left, Top, Width and Height; the window system gets them in whole pixels.
-    // Its refresh runs when what it shows changes in the setup window, and twice a second so
-    // that the strip is put back on top and shown again even where no one reports a change.
+    // Its refresh runs when what it shows changes in the setup window or the toolkit reports a
+    // change of the windows' stacking; where the toolkit cannot report every such change, also
+    // twice a second, so that the strip is put back on top and shown again all the same.
     class Show1 final : public contracts::LoadableWindow
     {
     public:
@@ -71,10 +72,12 @@ namespace vantrel::readout
         void topmost();
         void moveTo(float left, float top);
         void movedByOthers(const toolkit::PixelRect &client);
-        // Text1 shows the line whole: the strip widens to a line that does not fit, keeping its
-        // right edge, and on a screen too narrow for it the mount point is shortened.
+        // Text1 shows the line whole: the strip widens at once to a line that does not fit,
+        // keeping its right edge, and narrows again a second after the lines fit a narrower
+        // width; on a screen too narrow for the line the mount point is shortened.
         void showLine(const std::string &line);
         void setWidth(float width);
+        void narrow();
 
         void Timer1_Timer();
         void Text1_MouseDown();
@@ -95,6 +98,9 @@ namespace vantrel::readout
 
         // The line last shown, as the setup window has it.
         std::string m_line;
+        // While it runs, the lines have fitted a narrower width, the widest of them this one.
+        toolkit::Timer m_narrowing;
+        float m_narrowTo = 0;
         // While loaded, the setup window tells the strip of each change it shows.
         std::optional<int> m_watch;
 

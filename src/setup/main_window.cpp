@@ -11,6 +11,8 @@ namespace vantrel::setup
     {
         constexpr toolkit::Font Arial825 {toolkit::Arial, 8.25};
         constexpr toolkit::Font SansSerif825 {toolkit::MsSansSerif, 8.25};
+        // At most 20 new titles a second.
+        constexpr int TitleGapMs = 50;
     }
 
     Main::Main(Context context)
@@ -20,6 +22,7 @@ namespace vantrel::setup
         , m_ticks {{m_context.toolkit, m_context.measuring, m_context.system, m_context.separators,
                   [this](const std::string &line) { showFreeSpaceLine(line); }, [this] { m_context.commands.end(); }}}
         , m_units {m_context.toolkit.timers(), Combo1, m_ticks.Timer1, m_ticks.Timer2, m_ticks.Timer3}
+        , m_titleGap {m_context.toolkit.timers(), [this] { titleGapEnded(); }}
     {
         createForm();
         createDriveAndUnitLists();
@@ -217,8 +220,31 @@ namespace vantrel::setup
     {
         if (line == m_form->caption())
             return;
-        m_form->setCaption(line, measure::shownLine(line));
+        if (m_titleGap.ticking())
+        {
+            m_titleDue = true;
+        }
+        else
+        {
+            m_title = measure::shownLine(line);
+            m_titleGap.setInterval(TitleGapMs);
+            m_titleGap.setEnabled(true);
+        }
+        m_form->setCaption(line, m_title);
         readoutChoicesChanged();
+    }
+
+    void Main::titleGapEnded()
+    {
+        if (!m_titleDue)
+        {
+            m_titleGap.setEnabled(false);
+            return;
+        }
+        m_titleDue = false;
+        const std::string line = m_form->caption();
+        m_title = measure::shownLine(line);
+        m_form->setCaption(line, m_title);
     }
 
     void Main::readoutChoicesChanged()

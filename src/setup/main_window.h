@@ -13,6 +13,7 @@
 #include "setup/drive_list.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
+#include "toolkit/timer.h"
 
 namespace vantrel::toolkit
 {
@@ -92,7 +93,11 @@ namespace vantrel::setup
         void createFooter();
         void centre();
         // A new line from the measurement: the caption, and the readout told, when it changed.
+        // The title follows at most every TitleGapMs, the last line always within that time:
+        // the window manager redraws the title bar for each new title, and a line that changes
+        // on every tick would have it do so a hundred times a second.
         void showFreeSpaceLine(const std::string &line);
+        void titleGapEnded();
         void readoutChoicesChanged();
 
         void Combo2_Click();
@@ -107,6 +112,10 @@ namespace vantrel::setup
         // Watching is no change of the choices, so the const interface allows it.
         mutable std::vector<std::pair<int, std::function<void()>>> m_readoutWatchers;
         mutable int m_lastWatcherId = 0;
+        // While it runs, a new title waits for its tick.
+        toolkit::Timer m_titleGap;
+        std::string m_title;
+        bool m_titleDue = false;
         // Last, so that the window goes before the state its controls show.
         std::unique_ptr<toolkit::Form> m_form;
     };

@@ -45,6 +45,12 @@ namespace vantrel::toolkit
 
         virtual ScreenMetrics screen() const = 0;
         virtual Colour systemColour(SystemColour colour) const = 0;
+        // Whether every change that may cover or hide a window reaches its form's
+        // onStackingChanged, so that a window kept on top needs no look of its own now and then.
+        virtual bool reportsStackingChanges() const
+        {
+            return false;
+        }
 
         virtual void beep() = 0;
         // A modal message box with plain text; returns IDOK, IDRETRY or IDCANCEL.

@@ -17,4 +17,9 @@ namespace vantrel::winapi
             return std::nullopt;
         return clusterBytes * freeClusters;
     }
+
+    std::optional<std::uint64_t> SystemApi::freeBytesIfUnchanged(char)
+    {
+        return std::nullopt;
+    }
 }

@@ -49,6 +49,12 @@ namespace vantrel::winapi
         // default the product of GetDiskFreeSpaceA's figures for "\"; a layer that knows the
         // count itself (Linux: fstatvfs on the watched drive's descriptor) answers exactly.
         virtual std::optional<std::uint64_t> freeBytesOfCurrentDrive();
+        // The free bytes of the drive with this letter, when the last change to it by this
+        // thread still holds: it is the current drive, its root the current directory, and
+        // nothing can have changed what a measurement learns of it besides its free space (its
+        // mount, its kind, the directory's text). Nothing otherwise, and by default: the
+        // caller then measures in full. Lets a steady tick make one drive call.
+        virtual std::optional<std::uint64_t> freeBytesIfUnchanged(char letter);
         // Drive-type code (DRIVE_*) of a drive given as its letter and colon.
         virtual std::uint32_t GetDriveTypeA(const char *rootPathName) = 0;
         // Fills the record whose size field the caller set to 148; nonzero on success.

@@ -213,6 +213,32 @@ namespace
         EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
     }
 
+    // Where the toolkit reports each change of stacking, the strip at rest makes no call at all;
+    // a reported change, a new line and a double-click's hiding still refresh it.
+    TEST(Show1, WhereStackingIsReportedItRestsUntilAChange)
+    {
+        Strip strip;
+        strip.running.toolkit.stackingReported = true;
+        strip.running.advance(2000);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
+        const std::size_t refreshes = strip.running.user.windowPositions.size();
+        strip.running.advance(10000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes);
+
+        strip.form()->events().onStackingChanged();
+        EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 1);
+        strip.running.system.drive('c').freeClusters = 12500;
+        strip.running.advance(10);
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 48.83 MB");
+        strip.show1()->Image1.doubleClick(toolkit::MouseButton::Left);
+        EXPECT_FALSE(strip.form()->visible());
+        strip.running.advance(10);
+        EXPECT_TRUE(strip.form()->visible());
+        const std::size_t shown = strip.running.user.windowPositions.size();
+        strip.running.advance(5000);
+        EXPECT_EQ(strip.running.user.windowPositions.size(), shown);
+    }
+
     TEST(Show1, AClosedStripIsToldOfNoChange)
     {
         Strip strip;
@@ -233,7 +259,8 @@ namespace
     }
 
     // The line is always whole on the strip. At 6 pixels a character, a line fits the 241
-    // pixels up to 40 characters; one that does not widens the strip to 10/9 of the line.
+    // pixels up to 40 characters; one that does not widens the strip to 10/9 of the line,
+    // rounded up to 16 pixels.
     struct Fitting : public testing::Test
     {
         void showRoot(const char *root)
@@ -250,23 +277,68 @@ namespace
         Strip strip;
     };
 
-    TEST_F(Fitting, TheStripWidensToALongLineAndShrinksBack)
+    TEST_F(Fitting, TheStripWidensToALongLineAndNarrowsBackASecondLater)
     {
         strip.running.advance(1010);
         const toolkit::PixelRect fitting = strip.place();
         EXPECT_EQ(fitting, (toolkit::PixelRect {658, 8, 241, 17}));
 
-        // 47 characters, 282 pixels.
+        // 47 characters, 282 pixels: 314, rounded up.
         showRoot("/media/alice/USB STICK");
         EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068/media/alice/USB STICK\u2069 = 97.66 MB");
-        EXPECT_EQ(strip.place(), (toolkit::PixelRect {899 - 314, 8, 314, 17}));
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {899 - 320, 8, 320, 17}));
         EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), strip.place());
         // The refreshes keep it.
         strip.running.advance(2000);
-        EXPECT_EQ(strip.place().width, 314);
+        EXPECT_EQ(strip.place().width, 320);
 
         showRoot("C:\\");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
+        strip.running.advance(980);
+        EXPECT_EQ(strip.place().width, 320);
+        strip.running.advance(20);
         EXPECT_EQ(strip.place(), fitting);
+        EXPECT_EQ(rectOf(strip.running.user.windowPositions.back()), fitting);
+    }
+
+    // A busy drive: the figure's length changes from one tick to the next. The strip takes the
+    // widest line's width at once and keeps it; a narrower width comes only after every line of
+    // a whole second fitted it, and then the widest of them.
+    TEST_F(Fitting, TheWidthStaysStillWhileTheFigureChanges)
+    {
+        strip.running.advance(1010);
+        test::FakeDrive &drive = strip.running.system.drive('c');
+        drive.root = "/media/alice/USB STICK";
+        // 1 MiB in clusters of 4096 bytes; figures of 5 ("97.66"), 3 ("97.") and 4 ("97.5")
+        // characters.
+        const std::vector<std::uint32_t> figures {25000, 24832, 24960};
+        std::vector<int> widths;
+        for (int tick = 0; tick < 300; ++tick)
+        {
+            drive.freeClusters = figures[static_cast<std::size_t>(tick) % figures.size()];
+            strip.running.advance(10);
+            widths.push_back(strip.place().width);
+        }
+        EXPECT_EQ(std::count(widths.begin(), widths.end(), 320), 300);
+        EXPECT_EQ(right(), 899);
+
+        // 30 characters longer: 456 pixels, wider at once.
+        drive.root = "/media/alice/USB STICK of thirty more characters, ok";
+        strip.running.advance(10);
+        EXPECT_EQ(strip.place().width, 512);
+        EXPECT_EQ(right(), 899);
+
+        // Narrower lines, one of them fitting 320 only, for a second: 320.
+        drive.root = "/media/alice/USB STICK";
+        for (int tick = 0; tick < 100; ++tick)
+        {
+            drive.freeClusters = figures[static_cast<std::size_t>(tick) % figures.size()];
+            strip.running.advance(10);
+            EXPECT_EQ(strip.place().width, 512);
+        }
+        strip.running.advance(10);
+        EXPECT_EQ(strip.place().width, 320);
+        EXPECT_EQ(right(), 899);
     }
 
     TEST_F(Fitting, TheRightEdgeIsWhereTheUserPutTheStrip)
@@ -274,12 +346,13 @@ namespace
         strip.running.advance(1010);
         strip.form()->moveByWindowManager(400, 300);
         showRoot("/media/alice/USB STICK");
-        EXPECT_EQ(strip.place(), (toolkit::PixelRect {641 - 314, 300, 314, 17}));
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {641 - 320, 300, 320, 17}));
         toolkit::Label &text1 = strip.show1()->Text1;
         strip.press(text1, toolkit::MouseButton::Left, {500, 305});
         strip.moveTo(text1, {530, 305});
         text1.mouseUp(toolkit::MouseButton::Left, true);
         showRoot("/a");
+        strip.running.advance(1000);
         EXPECT_EQ(strip.place(), (toolkit::PixelRect {430, 300, 241, 17}));
     }
 
@@ -288,7 +361,7 @@ namespace
         strip.running.advance(1010);
         strip.form()->moveByWindowManager(20, 300);
         showRoot("/media/alice/USB STICK");
-        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, 300, 314, 17}));
+        EXPECT_EQ(strip.place(), (toolkit::PixelRect {0, 300, 320, 17}));
     }
 
     TEST(Show1, OnANarrowScreenTheMountPointIsShortenedInItsMiddle)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "measure/free_space_ticks.h"
+#include "measure/shown_line.h"
 #include "measure/unit_sync.h"
 #include "readout/show1.h"
 #include "setup/main_window.h"
@@ -426,6 +427,98 @@ namespace
         // The chosen drive stays chosen when the list is read again.
         main().Drive1.dropDown();
         EXPECT_EQ(main().Drive1.text(), "d: [/tmp]");
+    }
+
+    // A line that changes on every tick reaches the caption, and so the strip, at once; the
+    // title follows at most 20 times a second and shows the last line within 50 ms.
+    TEST_F(Setup, TheTitleFollowsABusyDriveTwentyTimesASecond)
+    {
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        test::FakeDrive &drive = running.system.drive('c');
+        int titles = 0;
+        int lines = 0;
+        std::string lastLine = caption();
+        for (int ms = 1; ms <= 1000; ++ms)
+        {
+            if ((ms % 10) == 5)
+                drive.freeClusters = 20000 + static_cast<std::uint32_t>(ms);
+            const std::string before = form().title();
+            running.advance(1);
+            titles += static_cast<int>(form().title() != before);
+            lines += static_cast<int>(caption() != lastLine);
+            lastLine = caption();
+        }
+        EXPECT_EQ(lines, 100);
+        EXPECT_GE(titles, 19);
+        EXPECT_LE(titles, 20);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 82.01 MB");
+        running.advance(50);
+        EXPECT_EQ(form().title(), measure::shownLine(caption()));
+
+        // The next line after a quiet spell shows at once.
+        running.advance(50);
+        drive.freeClusters = 25000;
+        running.advance(10);
+        EXPECT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        // One more line right after it waits, but not for long.
+        drive.freeClusters = 100;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        EXPECT_EQ(form().title(), measure::shownLine(MegabytesLine));
+        running.advance(50);
+        EXPECT_EQ(form().title(), measure::shownLine(caption()));
+    }
+
+    // A layer that vouches for an unchanged drive is asked its free space alone; the line
+    // still follows the figure, the unit and the chosen drive at once.
+    TEST_F(Setup, AnUnchangedDriveIsAskedItsFreeSpaceAlone)
+    {
+        running.system.knowsChanges = true;
+        main().selectUnit(measure::Unit::MegaBytes);
+        running.advance(10);
+        ASSERT_EQ(caption(), MegabytesLine);
+        const test::FakeSystem::Calls first = running.system.calls;
+        const auto fullTicks = [&] { return running.system.calls.changeDrive - first.changeDrive; };
+
+        running.advance(1000);
+        EXPECT_EQ(running.system.calls.freeBytesIfUnchanged - first.freeBytesIfUnchanged, 100);
+        EXPECT_EQ(fullTicks(), 0);
+        EXPECT_EQ(running.system.calls.changeDirectory, first.changeDirectory);
+        EXPECT_EQ(running.system.calls.getDriveType, first.getDriveType);
+        EXPECT_EQ(running.system.calls.currentDirectory, first.currentDirectory);
+        EXPECT_EQ(running.system.calls.getDiskFreeSpace, first.getDiskFreeSpace);
+
+        running.system.drive('c').freeClusters = 100;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 0.39 MB");
+        main().selectUnit(measure::Unit::KiloBytes);
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on Fixed C:\\ = 400  KB");
+        EXPECT_EQ(fullTicks(), 0);
+
+        // Another drive is measured in full, also when its first measurement failed, and so is
+        // one the layer cannot vouch for.
+        test::FakeDrive ram;
+        ram.label = "/tmp";
+        ram.type = winapi::DRIVE_RAMDISK;
+        ram.queryFails = true;
+        running.system.addDrive('d', ram);
+        main().Drive1.dropDown();
+        main().Drive1.userSelected(1);
+        running.advance(10);
+        EXPECT_EQ(running.toolkit.messageBoxes.size(), 1U);
+        running.system.drive('d').queryFails = false;
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on RAM Disk D:\\ = 100,000  KB");
+        EXPECT_EQ(fullTicks(), 2);
+        running.system.knowsChanges = false;
+        running.system.drive('d').label = "/tmp/other";
+        running.system.drive('d').root = "/tmp/other";
+        running.advance(10);
+        EXPECT_EQ(caption(), "Free on RAM Disk /tmp/other = 100,000  KB");
+        EXPECT_EQ(fullTicks(), 3);
     }
 
     TEST_F(Setup, OutsideTextReachesEveryWindowUnchanged)

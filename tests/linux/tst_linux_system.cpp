@@ -1,5 +1,6 @@
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -45,6 +46,7 @@ namespace
             int opens = 0;
             int closes = 0;
             int mountIds = 0;
+            int lookups = 0;   // mount ids of paths
             int enters = 0;
             int workingDirectories = 0;
             int figures = 0;
@@ -126,6 +128,14 @@ namespace
             return open.at(descriptor).second;
         }
 
+        std::uint64_t mountIdAt(const std::string &path) override
+        {
+            const std::lock_guard lock(mutex);
+            ++counts.lookups;
+            const auto place = places.find(path);
+            return (place == places.end()) ? 0 : place->second;
+        }
+
         bool enter(int descriptor) override
         {
             std::unique_lock lock(mutex);
@@ -191,7 +201,8 @@ namespace
     // A system on the fake calls and table.
     struct Rig
     {
-        explicit Rig(std::chrono::milliseconds tableReadGap = std::chrono::milliseconds {0})
+        explicit Rig(std::chrono::milliseconds tableReadGap = std::chrono::milliseconds {0},
+                std::function<std::chrono::steady_clock::time_point()> clock = {})
             : calls(std::make_shared<FakeCalls>())
             , table(std::make_shared<FakeTable>())
         {
@@ -207,6 +218,7 @@ namespace
             sources.calls = calls;
             sources.kernelRelease = [] { return std::string("6.1.0-18-amd64"); };
             sources.tableReadGap = tableReadGap;
+            sources.clock = std::move(clock);
             system = std::make_unique<LinuxSystem>(std::move(sources));
             // The calls are counted from here, after the start.
             calls->taken();
@@ -515,8 +527,57 @@ private slots:
         QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/tab\there"));
     }
 
-    // A change the kernel told of but the table not read yet: the place is checked by its
-    // path, and a drive replaced there fails at once.
+    // The free space alone, with one call, while nothing can have changed what else the last
+    // measurement learnt; after any such change, only a whole measurement of the drive again.
+    void freeBytesIfUnchanged_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("answered");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a change told, not read yet") << "told" << false;
+        QTest::newRow("a change read by the drive list") << "listed" << false;
+        QTest::newRow("another letter asked") << "letter" << false;
+        QTest::newRow("asked from another thread") << "thread" << false;
+    }
+
+    void freeBytesIfUnchanged()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, answered);
+        Rig rig(std::chrono::hours {1});
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        rig.calls->taken();
+        const std::string table = RootLine + RamLine + TabLine + StickLine + DiscLine;
+        char letter = 'd';
+        if (change == "told")
+            rig.table->set(table);
+        if (change == "listed")
+        {
+            rig.table->set(table + "44 28 0:44 / /media/new rw - tmpfs t rw\n");
+            rig.system->driveList(0);
+        }
+        if (change == "letter")
+            letter = 'e';
+        std::optional<std::uint64_t> bytes;
+        if (change == "thread")
+            std::thread([&] { bytes = rig.system->freeBytesIfUnchanged(letter); }).join();
+        else
+            bytes = rig.system->freeBytesIfUnchanged(letter);
+        QCOMPARE(bytes.has_value(), answered);
+        const FakeCalls::Counts counts = rig.calls->taken();
+        QCOMPARE(counts.figures, answered ? 1 : 0);
+        QCOMPARE(counts.opens + counts.lookups + counts.mountIds + counts.enters + counts.workingDirectories, 0);
+        if (answered)
+            QCOMPARE(*bytes, std::uint64_t {256 * 4096});
+
+        // A whole measurement after the table was read vouches for the drive again.
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        QVERIFY(rig.system->freeBytesIfUnchanged('d').has_value());
+    }
+
+    // A change the kernel told of but the table not read yet: the place is asked by its path
+    // which mount it shows, in one call; where that is another than the table's, the table is
+    // read at once, and a drive replaced there by what lay below its folder fails.
     void unreadChangeIsCheckedByPath()
     {
         Rig rig(std::chrono::hours {1});
@@ -525,17 +586,103 @@ private slots:
         rig.table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
         QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Line);
         const FakeCalls::Counts checked = rig.calls->taken();
-        QCOMPARE(checked.opens, 1);
-        QCOMPARE(checked.mountIds, 1);
-        QCOMPARE(checked.closes, 1);
-        QCOMPARE(checked.enters + checked.workingDirectories, 0);
+        QCOMPARE(checked.lookups, 1);
+        QCOMPARE(checked.figures, 1);
+        QCOMPARE(checked.opens + checked.mountIds + checked.closes + checked.enters + checked.workingDirectories, 0);
 
         {
             const std::lock_guard lock(rig.calls->mutex);
             rig.calls->places["/media/ram"] = 28;
         }
+        rig.table->set(RootLine + RamLine + TabLine + StickLine + DiscLine);
         QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
-        QCOMPARE(rig.table->reads, 1);
+        QCOMPARE(rig.table->reads, 2);
+    }
+
+    // Mounts changing elsewhere all the time: the place is checked by its path on every tick,
+    // the table read ever less often, down to once in 16 gaps; after a quiet spell a change is
+    // read at once, and the gaps start short again.
+    void aStormOfChangesIsReadEverLessOften()
+    {
+        std::chrono::steady_clock::time_point now {std::chrono::hours {1}};
+        Rig rig(std::chrono::seconds {1}, [&now] { return now; });
+        QCOMPARE(rig.measure('d').outcome, Measurement::Outcome::Line);
+        const std::string table = RootLine + RamLine + TabLine + StickLine + DiscLine;
+        const int readsBefore = rig.table->reads;
+        const auto tickFor = [&](std::chrono::milliseconds time, bool changing) {
+            for (auto end = now + time; now < end; now += std::chrono::milliseconds {10})
+            {
+                if (changing)
+                    rig.table->set(table + "44 28 0:44 / /media/churn rw - tmpfs t rw\n");
+                QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+            }
+        };
+        rig.calls->taken();
+        tickFor(std::chrono::seconds {64}, true);
+        // Reads at 1, 3, 7, 15, 31, 47 and 63 seconds: a read a second would be 64.
+        QCOMPARE(rig.table->reads - readsBefore, 7);
+        const FakeCalls::Counts storm = rig.calls->taken();
+        // Every tick that did not read the table.
+        QCOMPARE(storm.lookups, 6400 - 7);
+        QCOMPARE(storm.opens, 0);
+
+        tickFor(std::chrono::seconds {60}, false);
+        const int quiet = rig.table->reads;
+        tickFor(std::chrono::milliseconds {10}, true);
+        QCOMPARE(rig.table->reads, quiet + 1);
+        tickFor(std::chrono::milliseconds {990}, true);
+        QCOMPARE(rig.table->reads, quiet + 1);
+        tickFor(std::chrono::milliseconds {10}, true);
+        QCOMPARE(rig.table->reads, quiet + 2);
+    }
+
+    // A filesystem mounted over the drive is measured at once, however recently the table was
+    // read; lazily unmounted, the held descriptor would go on answering for it, so the one
+    // below is measured again at once, with no failure; again and again. With nothing mounted
+    // there it fails, and mounted again it is measured at once.
+    void overmountComesAndGoes()
+    {
+        Rig rig(std::chrono::hours {1});
+        QCOMPARE(text(rig.measure('d').line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+        const std::string others = RootLine + TabLine + StickLine + DiscLine;
+        for (std::uint64_t round = 0; round < 3; ++round)
+        {
+            const std::uint64_t over = 50 + round;
+            {
+                const std::lock_guard lock(rig.calls->mutex);
+                rig.calls->places["/media/ram"] = over;
+                rig.calls->mounts[over] = pages(512);
+            }
+            rig.table->set(others + RamLine + std::to_string(over) + " 40 0:50 / /media/ram rw - tmpfs tmpfs rw\n");
+            QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 2. MB"));
+
+            {
+                const std::lock_guard lock(rig.calls->mutex);
+                rig.calls->places["/media/ram"] = 40;
+            }
+            rig.table->set(others + RamLine);
+            const Measurement below = rig.tick('d');
+            QCOMPARE(below.outcome, Measurement::Outcome::Line);
+            QCOMPARE(text(below.line), QStringLiteral("Free on RAM Disk /media/ram = 1. MB"));
+            QCOMPARE(text(rig.calls->currentDirectory()), QStringLiteral("/media/ram"));
+        }
+        // The top one's descriptors are all closed.
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            QCOMPARE(rig.calls->open.size(), std::size_t {1});
+            rig.calls->places["/media/ram"] = 28;
+        }
+        rig.table->set(others);
+        QCOMPARE(rig.tick('d').outcome, Measurement::Outcome::Failed);
+
+        // Mounted again right after that read, it is measured at once.
+        {
+            const std::lock_guard lock(rig.calls->mutex);
+            rig.calls->places["/media/ram"] = 90;
+            rig.calls->mounts[90] = pages(768);
+        }
+        rig.table->set(others + "90 28 0:90 / /media/ram rw - tmpfs tmpfs rw\n");
+        QCOMPARE(text(rig.tick('d').line), QStringLiteral("Free on RAM Disk /media/ram = 3. MB"));
     }
 
     // A CD-ROM is entered but never asked its free space.

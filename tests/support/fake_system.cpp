@@ -75,6 +75,17 @@ namespace vantrel::test
         return drive->freeBytes;
     }
 
+    std::optional<std::uint64_t> FakeSystem::freeBytesIfUnchanged(char letter)
+    {
+        ++calls.freeBytesIfUnchanged;
+        const FakeDrive *drive = find(letter);
+        if (!knowsChanges || (lower(letter) != m_currentDrive) || (drive == nullptr) || drive->queryFails
+                || (drive->changeStatus != winapi::CallStatus::Ok))
+            return std::nullopt;
+        return drive->freeBytes.value_or(
+                std::uint64_t {drive->sectorsPerCluster} * drive->bytesPerSector * drive->freeClusters);
+    }
+
     std::uint32_t FakeSystem::GetDriveTypeA(const char *rootPathName)
     {
         ++calls.getDriveType;

@@ -40,6 +40,7 @@ namespace vantrel::test
             int changeDrive = 0;
             int changeDirectory = 0;
             int currentDirectory = 0;
+            int freeBytesIfUnchanged = 0;
         };
 
         FakeDrive &addDrive(char letter, FakeDrive drive = {});
@@ -52,11 +53,15 @@ namespace vantrel::test
         Calls calls;
         // Runs inside each free-space query, before it answers: what happens while a drive is asked.
         std::function<void()> whileAsked;
+        // Set: the current drive answers its free bytes alone while nothing else changes, as a
+        // layer that watches its mounts does.
+        bool knowsChanges = false;
 
         std::int32_t GetDiskFreeSpaceA(const char *rootPath, std::uint32_t *sectorsPerCluster,
                 std::uint32_t *bytesPerSector, std::uint32_t *numberOfFreeClusters,
                 std::uint32_t *totalNumberOfClusters) override;
         std::optional<std::uint64_t> freeBytesOfCurrentDrive() override;
+        std::optional<std::uint64_t> freeBytesIfUnchanged(char letter) override;
         std::uint32_t GetDriveTypeA(const char *rootPathName) override;
         std::int32_t GetVersionExA(winapi::OSVERSIONINFO *versionInformation) override;
         std::int32_t GetSystemMetrics(std::int32_t index) override;

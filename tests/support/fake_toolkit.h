@@ -141,6 +141,10 @@ namespace vantrel::test
         toolkit::TimerService &timers() override;
         toolkit::ScreenMetrics screen() const override;
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;
+        bool reportsStackingChanges() const override
+        {
+            return stackingReported;
+        }
         void beep() override;
         int messageBox(const std::string &text, int style, const std::string &title) override;
         std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
@@ -165,6 +169,8 @@ namespace vantrel::test
         toolkit::ScreenMetrics screenMetrics {15360, 11520, 15, 15};
         int characterWidth = 6;
         toolkit::Colour windowText {0, 0, 0};
+        // As a toolkit that reports every change that may cover or hide a window.
+        bool stackingReported = false;
         toolkit::Colour windowBackground {255, 255, 255};
         toolkit::Colour faceText {0, 0, 0};
         std::deque<int> messageBoxAnswers;                          // answers in turn; IDRETRY / IDOK when empty
