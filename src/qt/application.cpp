@@ -8,11 +8,11 @@
 
 #include "linux/quiet_thread.h"
 #include "linux/system_linux.h"
-#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "qt/session.h"
 #include "qt/single_instance.h"
+#include "setup/measuring_thread.h"
 #include "shell/program.h"
 #include "shell/tray.h"
 
@@ -46,7 +46,7 @@ namespace vantrel::qt
         QtToolkit toolkit;
         QtUserApi user(toolkit);
         linuxapi::LinuxSystem &system = linuxapi::processSystem();
-        measure::MeasuringThread measuring({.startThread = linuxapi::startQuietThread});
+        setup::MeasuringThread measuring({.startThread = linuxapi::startQuietThread});
         // The user's number settings: LC_ALL, then LC_NUMERIC, then LANG.
         shell::Program program({toolkit, system, user, numberSeparators(QLocale::system()), measuring});
         // As the tray menu's "Control Panel" does.

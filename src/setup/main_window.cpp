@@ -154,12 +154,12 @@ namespace vantrel::setup
         return *m_form;
     }
 
-    measure::UnitSync &Main::units()
+    UnitSync &Main::units()
     {
         return m_units;
     }
 
-    measure::FreeSpaceTicks &Main::ticks()
+    FreeSpaceTicks &Main::ticks()
     {
         return m_ticks;
     }

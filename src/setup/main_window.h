@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "contracts/setup_choices.h"
-#include "measure/free_space_ticks.h"
 #include "measure/number_format.h"
-#include "measure/unit_sync.h"
 #include "setup/drive_list.h"
+#include "setup/free_space_ticks.h"
+#include "setup/unit_sync.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
@@ -25,11 +25,6 @@ namespace vantrel::winapi
     class SystemApi;
 }
 
-namespace vantrel::measure
-{
-    class MeasuringTimers;
-}
-
 namespace vantrel::contracts
 {
     class WindowCommands;
@@ -37,6 +32,8 @@ namespace vantrel::contracts
 
 namespace vantrel::setup
 {
+    class MeasuringTimers;
+
     // The setup window: drive, unit, background and text colour. It hosts the measurement,
     // and its caption carries the free-space line that the other windows read.
     class Main final : public contracts::SetupChoices
@@ -49,7 +46,7 @@ namespace vantrel::setup
             measure::Separators separators;
             contracts::WindowCommands &commands;
             // Where the measuring timers tick.
-            measure::MeasuringTimers &measuring;
+            MeasuringTimers &measuring;
         };
 
         explicit Main(Context context);
@@ -63,8 +60,8 @@ namespace vantrel::setup
         // Makes the loaded window visible, on top of the others and restored if iconified.
         void showWindow();
         toolkit::Form &form();
-        measure::UnitSync &units();
-        measure::FreeSpaceTicks &ticks();
+        UnitSync &units();
+        FreeSpaceTicks &ticks();
 
         const std::string &freeSpaceLine() const override;
         toolkit::Colour textColour() const override;
@@ -107,8 +104,8 @@ namespace vantrel::setup
 
         Context m_context;
         DriveList m_drives;
-        measure::FreeSpaceTicks m_ticks;
-        measure::UnitSync m_units;
+        FreeSpaceTicks m_ticks;
+        UnitSync m_units;
         // Watching is no change of the choices, so the const interface allows it.
         mutable std::vector<std::pair<int, std::function<void()>>> m_readoutWatchers;
         mutable int m_lastWatcherId = 0;

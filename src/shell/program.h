@@ -21,10 +21,6 @@ namespace vantrel::winapi
 namespace vantrel::setup
 {
     class Main;
-}
-
-namespace vantrel::measure
-{
     class MeasuringTimers;
 }
 
@@ -51,7 +47,7 @@ namespace vantrel::shell
         winapi::SystemApi &system;
         winapi::UserApi &user;
         measure::Separators separators;
-        measure::MeasuringTimers &measuring;
+        setup::MeasuringTimers &measuring;
     };
 
     // The running program: its five windows, each existing at most once, and the commands

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "measure/measuring_thread.h"
+#include "setup/measuring_thread.h"
 #include "shell/program.h"
 #include "win32/system_win.h"
 #include "win32/wide_text.h"
@@ -40,7 +40,7 @@ namespace vantrel::win32
         WindowsSystem &system = *processSystem;
         Win32Toolkit toolkit(instance, borderlessActivationHere());
         Win32UserApi user(toolkit);
-        measure::MeasuringThread measuring;
+        setup::MeasuringThread measuring;
         shell::Program program({toolkit, system, user, numberSeparators(), measuring});
         // Logging off or shutting down unloads Tray too: the icon goes with the session.
         toolkit.onSessionEnd = [&program] { program.end(); };

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/measuring_thread.h"
+#include "setup/measuring_thread.h"
 #include "toolkit/timer.h"
 
 using namespace vantrel;
@@ -66,9 +66,9 @@ namespace
         }
     };
 
-    measure::MeasuringThread::Options quickHangLimit(int mostStuck = 2)
+    setup::MeasuringThread::Options quickHangLimit(int mostStuck = 2)
     {
-        measure::MeasuringThread::Options options;
+        setup::MeasuringThread::Options options;
         options.hangLimit = std::chrono::milliseconds {200};
         options.mostStuck = mostStuck;
         return options;
@@ -77,7 +77,7 @@ namespace
     TEST(MeasuringThread, TicksOffTheCallingThreadOneAtATime)
     {
         auto ticks = std::make_shared<Ticks>();
-        measure::MeasuringThread service;
+        setup::MeasuringThread service;
         toolkit::Timer fast(service, [ticks] { ticks->tick(); });
         toolkit::Timer slow(service, [ticks] { ticks->tick(); });
         fast.setInterval(2);
@@ -95,7 +95,7 @@ namespace
     TEST(MeasuringThread, StoppedTimerTicksNoMore)
     {
         auto ticks = std::make_shared<Ticks>();
-        measure::MeasuringThread service;
+        setup::MeasuringThread service;
         toolkit::Timer timer(service, [ticks] { ticks->tick(); });
         timer.setInterval(1);
         ASSERT_TRUE(ticks->waitFor([](const Ticks &t) { return t.done >= 3; }));
@@ -111,7 +111,7 @@ namespace
     TEST(MeasuringThread, HungTickIsGivenUpAndTheTicksGoOnElsewhere)
     {
         auto ticks = std::make_shared<Ticks>();
-        measure::MeasuringThread service(quickHangLimit());
+        setup::MeasuringThread service(quickHangLimit());
         service.setStuckHandler([ticks] { ticks->stuck(); });
         toolkit::Timer timer(service, [ticks] { ticks->tick(); });
         ticks->setGate(false);
@@ -129,7 +129,7 @@ namespace
     TEST(MeasuringThread, StuckThreadsAreBounded)
     {
         auto ticks = std::make_shared<Ticks>();
-        measure::MeasuringThread service(quickHangLimit(2));
+        setup::MeasuringThread service(quickHangLimit(2));
         service.setStuckHandler([ticks] { ticks->stuck(); });
         toolkit::Timer timer(service, [ticks] { ticks->tick(); });
         ticks->setGate(false);
@@ -149,7 +149,7 @@ namespace
     TEST(MeasuringThread, EndsWithoutWaitingForAHungTick)
     {
         auto ticks = std::make_shared<Ticks>();
-        auto service = std::make_unique<measure::MeasuringThread>(quickHangLimit());
+        auto service = std::make_unique<setup::MeasuringThread>(quickHangLimit());
         auto timer = std::make_unique<toolkit::Timer>(*service, [ticks] { ticks->tick(); });
         ticks->setGate(false);
         timer->setInterval(5);

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "about/about_orvik.h"
-#include "measure/unit_sync.h"
 #include "readout/right_click.h"
 #include "readout/show1.h"
 #include "setup/main_window.h"
+#include "setup/unit_sync.h"
 #include "shell/program.h"
 #include "support/running_program.h"
 #include "toolkit/toolkit.h"
@@ -672,7 +672,7 @@ namespace
     {
         const ItemCase &row = GetParam();
         Strip strip;
-        measure::UnitSync &units = strip.main().units();
+        setup::UnitSync &units = strip.main().units();
         strip.main().selectUnit(measure::AllUnits[static_cast<std::size_t>(row.optionBefore - 1)]);
         strip.running.toolkit.form("Main")->hide();
         strip.running.toolkit.chooseMenuItem = [&row](const test::FakeToolkit::MenuCall &) {

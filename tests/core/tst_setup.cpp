@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/free_space_ticks.h"
 #include "measure/shown_line.h"
-#include "measure/unit_sync.h"
 #include "readout/show1.h"
+#include "setup/free_space_ticks.h"
 #include "setup/main_window.h"
+#include "setup/unit_sync.h"
 #include "shell/program.h"
 #include "support/running_program.h"
 #include "toolkit/toolkit.h"
@@ -34,7 +34,7 @@ namespace
             return running.program->main();
         }
 
-        measure::UnitSync &units()
+        setup::UnitSync &units()
         {
             return main().units();
         }
@@ -52,7 +52,7 @@ namespace
         // How many measuring timers would tick now.
         int measuringTimers()
         {
-            measure::FreeSpaceTicks &ticks = main().ticks();
+            setup::FreeSpaceTicks &ticks = main().ticks();
             return static_cast<int>(ticks.Timer1.ticking()) + static_cast<int>(ticks.Timer2.ticking())
                     + static_cast<int>(ticks.Timer3.ticking());
         }
@@ -148,7 +148,7 @@ namespace
     TEST_F(Setup, BytesTimerTicksEverySecond)
     {
         main().selectUnit(measure::Unit::Bytes);
-        measure::FreeSpaceTicks &ticks = main().ticks();
+        setup::FreeSpaceTicks &ticks = main().ticks();
         EXPECT_TRUE(ticks.Timer1.ticking());
         EXPECT_EQ(ticks.Timer1.interval(), 1000);
         EXPECT_FALSE(ticks.Timer2.enabled());

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "measure/free_space_ticks.h"
-#include "measure/unit_sync.h"
+#include "setup/free_space_ticks.h"
 #include "setup/main_window.h"
+#include "setup/unit_sync.h"
 #include "shell/program.h"
 #include "support/fake_clock.h"
 #include "support/running_program.h"

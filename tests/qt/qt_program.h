@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
+#include "setup/measuring_thread.h"
 #include "support/fake_system.h"
 #include "support/running_program.h"
 #include "toolkit/toolkit.h"
@@ -107,7 +107,7 @@ namespace vantrel::test
         ProgramToolkit toolkit {qtToolkit};
         qt::QtUserApi qtUser {qtToolkit};
         RecordingUser user {qtUser};
-        measure::MeasuringThread measuring;
+        setup::MeasuringThread measuring;
         std::unique_ptr<shell::Program> program;
     };
 

@@ -12,11 +12,11 @@
 #include <QSlider>
 #include <QTest>
 
-#include "measure/unit_sync.h"
 #include "qt/event_label.h"
 #include "qt_program.h"
 #include "readout/show1.h"
 #include "setup/main_window.h"
+#include "setup/unit_sync.h"
 #include "shell/program.h"
 
 using namespace vantrel;
@@ -615,7 +615,7 @@ void TestQtReadout::itemsAct()
     test::processDeletions();
 
     QCOMPARE(menus.opened(), 1);
-    measure::UnitSync &units = main.units();
+    setup::UnitSync &units = main.units();
     QCOMPARE(units.Option1.value(), option == 1);
     QCOMPARE(units.Option2.value(), option == 2);
     QCOMPARE(units.Option3.value(), option == 3);

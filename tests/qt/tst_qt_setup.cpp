@@ -13,9 +13,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "measure/unit_sync.h"
 #include "qt_program.h"
 #include "setup/main_window.h"
+#include "setup/unit_sync.h"
 #include "shell/program.h"
 
 using namespace vantrel;
@@ -49,7 +49,7 @@ namespace
             return main()->windowTitle().remove(QChar(0x2068)).remove(QChar(0x2069));
         }
 
-        measure::UnitSync &units() const
+        setup::UnitSync &units() const
         {
             return program->main().units();
         }

@@ -10,10 +10,10 @@
 #include <QTest>
 #include <QTextLayout>
 
-#include "measure/measuring_thread.h"
 #include "qt/qt_toolkit.h"
 #include "qt/qt_user_api.h"
 #include "setup/main_window.h"
+#include "setup/measuring_thread.h"
 #include "shell/program.h"
 #include "support/fake_system.h"
 
@@ -51,7 +51,7 @@ namespace
         qt::QtToolkit toolkit;
         qt::QtUserApi user {toolkit};
         test::FakeSystem system;
-        measure::MeasuringThread measuring;
+        setup::MeasuringThread measuring;
         std::unique_ptr<shell::Program> program;
     };
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "measure/measuring_timers.h"
+#include "setup/measuring_timers.h"
 
 namespace vantrel::test
 {
@@ -10,7 +10,7 @@ namespace vantrel::test
 
     // The measuring timers of a test: they tick on the test's clock, on the test's own thread,
     // and a tick is reported stuck when the test says so.
-    class FakeMeasuring final : public measure::MeasuringTimers
+    class FakeMeasuring final : public setup::MeasuringTimers
     {
     public:
         explicit FakeMeasuring(FakeClock &clock);

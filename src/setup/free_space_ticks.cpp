@@ -1,4 +1,4 @@
-#include "measure/free_space_ticks.h"
+#include "setup/free_space_ticks.h"
 
 #include <cstdint>
 #include <mutex>
@@ -6,20 +6,20 @@
 #include <utility>
 
 #include "measure/free_space.h"
-#include "measure/measuring_timers.h"
 #include "measure/units.h"
+#include "setup/measuring_timers.h"
 #include "toolkit/toolkit.h"
 #include "winapi/drive_letter.h"
 #include "winapi/system_api.h"
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     // What the ticks share with the user-interface thread. The ticks' handlers hold it, so a
     // tick given up as stuck that returns at last, even after the window has gone, finds it.
     class FreeSpaceTicks::Measuring final : public std::enable_shared_from_this<Measuring>
     {
     public:
-        Measuring(toolkit::Toolkit &toolkit, winapi::SystemApi &system, Separators separators);
+        Measuring(toolkit::Toolkit &toolkit, winapi::SystemApi &system, measure::Separators separators);
 
         // Where the measuring timers tick.
         void Timer1_Timer();
@@ -35,7 +35,7 @@ namespace vantrel::measure
         void errorAnswered();
 
     private:
-        void tick(Unit unit);
+        void tick(measure::Unit unit);
         // With the mutex held: the error path, unless its box is open or about to be.
         void fail();
         void post(std::function<void(FreeSpaceTicks &owner)> call);
@@ -43,7 +43,7 @@ namespace vantrel::measure
         toolkit::Toolkit &m_toolkit;
         // A system layer outlives every measuring thread (see SystemApi).
         winapi::SystemApi &m_system;
-        const Separators m_separators;
+        const measure::Separators m_separators;
         FreeSpaceTicks *m_owner = nullptr;   // the user-interface thread's only
 
         std::mutex m_mutex;
@@ -55,13 +55,14 @@ namespace vantrel::measure
         std::uint64_t m_givenUpThrough = 0;   // ticks up to this one were given up as stuck
         // The last reading and unit with the line they gave, so an unchanged reading
         // builds and hands over nothing; and the drive entry it was read for.
-        std::optional<DriveReading> m_lastReading;
+        std::optional<measure::DriveReading> m_lastReading;
         std::shared_ptr<const std::string> m_readEntry;
-        Unit m_lastUnit = Unit::MegaBytes;
+        measure::Unit m_lastUnit = measure::Unit::MegaBytes;
         std::string m_lastLine;
     };
 
-    FreeSpaceTicks::Measuring::Measuring(toolkit::Toolkit &toolkit, winapi::SystemApi &system, Separators separators)
+    FreeSpaceTicks::Measuring::Measuring(
+            toolkit::Toolkit &toolkit, winapi::SystemApi &system, measure::Separators separators)
         : m_toolkit {toolkit}
         , m_system {system}
         , m_separators {std::move(separators)}
@@ -69,20 +70,20 @@ namespace vantrel::measure
 
     void FreeSpaceTicks::Measuring::Timer1_Timer()
     {
-        tick(Unit::Bytes);
+        tick(measure::Unit::Bytes);
     }
 
     void FreeSpaceTicks::Measuring::Timer2_Timer()
     {
-        tick(Unit::KiloBytes);
+        tick(measure::Unit::KiloBytes);
     }
 
     void FreeSpaceTicks::Measuring::Timer3_Timer()
     {
-        tick(Unit::MegaBytes);
+        tick(measure::Unit::MegaBytes);
     }
 
-    void FreeSpaceTicks::Measuring::tick(Unit unit)
+    void FreeSpaceTicks::Measuring::tick(measure::Unit unit)
     {
         std::shared_ptr<const std::string> driveEntry;
         std::optional<char> steadyLetter;
@@ -95,7 +96,8 @@ namespace vantrel::measure
             driveEntry = m_driveEntry;
             ticket = ++m_ticksStarted;
             // A drive measured last time may need its free space asked alone.
-            if (m_lastReading && (m_lastReading->kind == DriveReading::Kind::Measured) && (m_readEntry == driveEntry))
+            if (m_lastReading && (m_lastReading->kind == measure::DriveReading::Kind::Measured)
+                    && (m_readEntry == driveEntry))
                 steadyLetter = m_letter;
         }
 
@@ -103,9 +105,9 @@ namespace vantrel::measure
         std::optional<std::uint64_t> steadyBytes;
         if (steadyLetter)
             steadyBytes = m_system.freeBytesIfUnchanged(*steadyLetter);
-        DriveReading reading;
+        measure::DriveReading reading;
         if (!steadyBytes)
-            reading = readDrive(*driveEntry, m_system);
+            reading = measure::readDrive(*driveEntry, m_system);
 
         const std::lock_guard lock(m_mutex);
         // A tick given up as stuck had its error path already.
@@ -125,11 +127,11 @@ namespace vantrel::measure
         {
             switch (reading.kind)
             {
-            case DriveReading::Kind::Failed:
+            case measure::DriveReading::Kind::Failed:
                 fail();
                 return;
-            case DriveReading::Kind::CdRom:
-            case DriveReading::Kind::Measured:
+            case measure::DriveReading::Kind::CdRom:
+            case measure::DriveReading::Kind::Measured:
                 break;
             }
             m_readEntry = driveEntry;
@@ -138,7 +140,7 @@ namespace vantrel::measure
         }
         m_lastReading = std::move(reading);
         m_lastUnit = unit;
-        std::string line = freeSpaceLine(unit, *m_lastReading, m_separators);
+        std::string line = measure::freeSpaceLine(unit, *m_lastReading, m_separators);
         if (line == m_lastLine)
             return;
         m_lastLine = line;

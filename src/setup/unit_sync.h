@@ -4,7 +4,7 @@
 #include "toolkit/controls.h"
 #include "toolkit/timer.h"
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     // Keeps the unit in step across its four places on the setup window: the hidden label
     // Label1 (the current unit's name, the reference), the unit list Combo1, the hidden option
@@ -20,9 +20,9 @@ namespace vantrel::measure
         // Starts the once-a-second synchronisation.
         void start();
         // The option button of a unit; selecting it switches the measurement to that unit.
-        toolkit::OptionButton &option(Unit unit);
+        toolkit::OptionButton &option(measure::Unit unit);
         // The measuring timer of a unit.
-        toolkit::Timer &timer(Unit unit);
+        toolkit::Timer &timer(measure::Unit unit);
 
         // The selection handling of the unit list: the list only names the unit.
         void Combo1_Click();
@@ -37,7 +37,7 @@ namespace vantrel::measure
         void Option1_Click();
         void Option2_Click();
         void Option3_Click();
-        void switchTo(Unit unit);
+        void switchTo(measure::Unit unit);
         void Timer4_Timer();
 
         toolkit::ComboBox &Combo1;

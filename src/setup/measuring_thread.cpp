@@ -1,4 +1,4 @@
-#include "measure/measuring_thread.h"
+#include "setup/measuring_thread.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     namespace
     {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "measure/measuring_timers.h"
+#include "setup/measuring_timers.h"
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     // The measuring timers on a thread of their own, paced by an absolute steady clock: a timer
     // started at t ticks at t + interval, t + 2 intervals and so on, however long each tick

@@ -1,6 +1,6 @@
-#include "measure/unit_sync.h"
+#include "setup/unit_sync.h"
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     namespace
     {
@@ -9,9 +9,9 @@ namespace vantrel::measure
 
     UnitSync::UnitSync(toolkit::TimerService &timers, toolkit::ComboBox &combo1, toolkit::Timer &timer1,
             toolkit::Timer &timer2, toolkit::Timer &timer3)
-        : Option1 {unitInfo(Unit::MegaBytes).optionCaption}
-        , Option2 {unitInfo(Unit::KiloBytes).optionCaption}
-        , Option3 {unitInfo(Unit::Bytes).optionCaption}
+        : Option1 {measure::unitInfo(measure::Unit::MegaBytes).optionCaption}
+        , Option2 {measure::unitInfo(measure::Unit::KiloBytes).optionCaption}
+        , Option3 {measure::unitInfo(measure::Unit::Bytes).optionCaption}
         , Timer4 {timers, [this] { Timer4_Timer(); }}
         , Combo1 {combo1}
         , Timer1 {timer1}
@@ -30,29 +30,29 @@ namespace vantrel::measure
         Timer4.setInterval(SyncIntervalMs);
     }
 
-    toolkit::OptionButton &UnitSync::option(Unit unit)
+    toolkit::OptionButton &UnitSync::option(measure::Unit unit)
     {
         switch (unit)
         {
-        case Unit::KiloBytes:
+        case measure::Unit::KiloBytes:
             return Option2;
-        case Unit::Bytes:
+        case measure::Unit::Bytes:
             return Option3;
-        case Unit::MegaBytes:
+        case measure::Unit::MegaBytes:
             break;
         }
         return Option1;
     }
 
-    toolkit::Timer &UnitSync::timer(Unit unit)
+    toolkit::Timer &UnitSync::timer(measure::Unit unit)
     {
         switch (unit)
         {
-        case Unit::KiloBytes:
+        case measure::Unit::KiloBytes:
             return Timer2;
-        case Unit::Bytes:
+        case measure::Unit::Bytes:
             return Timer1;
-        case Unit::MegaBytes:
+        case measure::Unit::MegaBytes:
             break;
         }
         return Timer3;
@@ -65,37 +65,37 @@ namespace vantrel::measure
 
     void UnitSync::Option1_Click()
     {
-        switchTo(Unit::MegaBytes);
+        switchTo(measure::Unit::MegaBytes);
     }
 
     void UnitSync::Option2_Click()
     {
-        switchTo(Unit::KiloBytes);
+        switchTo(measure::Unit::KiloBytes);
     }
 
     void UnitSync::Option3_Click()
     {
-        switchTo(Unit::Bytes);
+        switchTo(measure::Unit::Bytes);
     }
 
     // The other option buttons and timers go off before the unit's own timer starts, so two
     // measuring timers never run at once. Setting the interval restarts the count: the new
     // unit's first line comes one interval after the switch.
-    void UnitSync::switchTo(Unit unit)
+    void UnitSync::switchTo(measure::Unit unit)
     {
-        for (const Unit other : AllUnits)
+        for (const measure::Unit other : measure::AllUnits)
         {
             if (other != unit)
                 option(other).setValue(false);
         }
-        for (const Unit other : AllUnits)
+        for (const measure::Unit other : measure::AllUnits)
         {
             if (other != unit)
                 timer(other).setEnabled(false);
         }
         timer(unit).setEnabled(true);
-        timer(unit).setInterval(unitInfo(unit).intervalMs);
-        Label1.setCaption(unitInfo(unit).name);
+        timer(unit).setInterval(measure::unitInfo(unit).intervalMs);
+        Label1.setCaption(measure::unitInfo(unit).name);
     }
 
     // Each test reads Label1 and the option buttons afresh. The tests of Label1 switch the timers
@@ -104,17 +104,17 @@ namespace vantrel::measure
     void UnitSync::Timer4_Timer()
     {
         Combo1.setText(Label1.caption());
-        if (Label1.caption() == unitInfo(Unit::KiloBytes).name)
+        if (Label1.caption() == measure::unitInfo(measure::Unit::KiloBytes).name)
             Option2.setValue(true);
-        if (Label1.caption() == unitInfo(Unit::Bytes).name)
+        if (Label1.caption() == measure::unitInfo(measure::Unit::Bytes).name)
             Option3.setValue(true);
-        if (Label1.caption() == unitInfo(Unit::MegaBytes).name)
+        if (Label1.caption() == measure::unitInfo(measure::Unit::MegaBytes).name)
             Option1.setValue(true);
         if (Option2.value())
-            Label1.setCaption(unitInfo(Unit::KiloBytes).name);
+            Label1.setCaption(measure::unitInfo(measure::Unit::KiloBytes).name);
         if (Option3.value())
-            Label1.setCaption(unitInfo(Unit::Bytes).name);
+            Label1.setCaption(measure::unitInfo(measure::Unit::Bytes).name);
         if (Option1.value())
-            Label1.setCaption(unitInfo(Unit::MegaBytes).name);
+            Label1.setCaption(measure::unitInfo(measure::Unit::MegaBytes).name);
     }
 }

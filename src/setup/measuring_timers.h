@@ -4,7 +4,7 @@
 
 #include "toolkit/timer.h"
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     // Where the measuring timers tick: in the program on a thread of their own
     // (MeasuringThread), so that the user-interface thread sleeps while the drive is measured;

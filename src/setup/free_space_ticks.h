@@ -17,7 +17,7 @@ namespace vantrel::winapi
     class SystemApi;
 }
 
-namespace vantrel::measure
+namespace vantrel::setup
 {
     class MeasuringTimers;
 
@@ -37,7 +37,7 @@ namespace vantrel::measure
             toolkit::Toolkit &toolkit;
             MeasuringTimers &timers;
             winapi::SystemApi &system;
-            Separators separators;
+            measure::Separators separators;
             std::function<void(const std::string &line)> writeLine;
             std::function<void()> endProgram;
         };
