@@ -134,11 +134,6 @@ namespace vantrel::about
         m_form->bringToFront();
     }
 
-    toolkit::Form &AboutOrvik::form()
-    {
-        return *m_form;
-    }
-
     // Whole twips, halved toward zero; the top is set first, then the left.
     void AboutOrvik::centre()
     {

@@ -49,7 +49,6 @@ namespace vantrel::about
         void Form_Unload() override;
         // Brings the open window to the front, changing nothing else.
         void showWindow() override;
-        toolkit::Form &form();
 
         toolkit::Button Command2;
         toolkit::Button Command1;

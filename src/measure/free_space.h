@@ -50,7 +50,9 @@ namespace vantrel::measure
         std::string line;
     };
 
-    // One measuring tick: the drive read and its line built in the unit.
+    // One measuring tick: the drive read and its line built in the unit. The ticks call its two
+    // halves apart, to skip an unchanged reading; the Linux layer's tests measure real mounts
+    // with it whole.
     Measurement measureFreeSpace(
             Unit unit, const std::string &driveEntry, winapi::SystemApi &api, const Separators &separators);
 }

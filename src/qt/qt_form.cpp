@@ -396,11 +396,6 @@ namespace vantrel::qt
         rule->setGeometry(line.x, line.y - 1, line.width, 2);
     }
 
-    QWidget *QtForm::widget() const
-    {
-        return m_widget.get();
-    }
-
     void QtForm::adopt(const toolkit::ControlSpec &layout, std::unique_ptr<QtPeer> peer, toolkit::Control &control)
     {
         QWidget *widget = peer->widget();

@@ -58,8 +58,6 @@ namespace vantrel::qt
         void addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout) override;
         void addRule(const toolkit::ControlSpec &layout) override;
 
-        QWidget *widget() const;
-
     private:
         // Places a new control's widget, takes its peer and puts it in the tab order.
         void adopt(const toolkit::ControlSpec &layout, std::unique_ptr<QtPeer> peer, toolkit::Control &control);

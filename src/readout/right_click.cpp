@@ -34,11 +34,6 @@ namespace vantrel::readout
             mnuCopy_Click(static_cast<std::int16_t>(*chosen));
     }
 
-    const toolkit::Menu &RightClick::menu() const
-    {
-        return mnuSub;
-    }
-
     void RightClick::mnuCopy_Click(std::int16_t Index)
     {
         if (const std::optional<measure::Unit> unit = measure::unitOfMenuIndex(Index))

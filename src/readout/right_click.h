@@ -26,7 +26,6 @@ namespace vantrel::readout
 
         // Pops up the menu mnuSub at the cursor with "Close" in bold and runs the chosen item.
         void popup();
-        const toolkit::Menu &menu() const;
 
     private:
         void mnuCopy_Click(std::int16_t Index);

@@ -57,6 +57,7 @@ namespace vantrel::readout
         void Form_Load() override;
         void Form_Unload() override;
         void showWindow() override;
+        // For the tests that count the strip's placements by its window.
         toolkit::Form &form();
 
         toolkit::Picture Image1;

@@ -59,6 +59,8 @@ namespace vantrel::setup
         void Form_Load();
         // Makes the loaded window visible, on top of the others and restored if iconified.
         void showWindow();
+        // Its form and the parts that hold its hidden controls and timers, for the tests that
+        // drive them by their design names (Label1, Option1, Timer1).
         toolkit::Form &form();
         UnitSync &units();
         FreeSpaceTicks &ticks();

@@ -77,6 +77,9 @@ namespace vantrel::shell
         // Unloads Tray, which removes the icon, then ends the event loop at once.
         void end() override;
 
+        // The windows by their design names. The Linux start reaches the tray menu through them;
+        // tests run the windows' handlers and read their controls through them, in the terms of
+        // the layouts, which a lookup through the fake toolkit by name would only copy.
         Tray &tray();
         setup::Main &main();
         // The windows that come and go: nullptr while not loaded.

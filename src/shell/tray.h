@@ -41,7 +41,9 @@ namespace vantrel::shell
         void Form_Load();
         void Form_Unload();
 
+        // The tray menu, which the Linux start also offers to status-notifier hosts.
         const toolkit::Menu &menu() const;
+        // For the tests that read the docked icon's record against the form.
         toolkit::Form &form();
 
         toolkit::PictureBox pichook;
