@@ -94,6 +94,18 @@ test_width() {
     echo "== Windows $width: tst_win32_toolkit.exe under Wine, on Xvfb"
     on_display wine_in "$width" "$loader" "$arch" "$dir/tests/win32/tst_win32_toolkit.exe" --gtest_brief=1 ||
         failed+=("$width tst_win32_toolkit")
+    # The screen's factor matters only where it is not the 96 dots per inch of the prefix: the
+    # suites whose figures follow it once more at 120 (12 twips per pixel).
+    echo "== Windows $width: tst_win32_toolkit.exe at 120 dots per inch"
+    if wine_in "$width" "$loader" "$arch" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+        /d 120 /f >/dev/null; then
+        on_display wine_in "$width" "$loader" "$arch" "$dir/tests/win32/tst_win32_toolkit.exe" --gtest_brief=1 \
+            --gtest_filter='MouseMessages/TrayCallback.*' || failed+=("$width tst_win32_toolkit at 120 dpi")
+        wine_in "$width" "$loader" "$arch" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null ||
+            failed+=("$width dots per inch reset")
+    else
+        failed+=("$width 120 dpi set-up")
+    fi
     echo "== Windows $width: unit tests took $((SECONDS - stage_started)) s"
     stage_started=$SECONDS
     echo "== Windows $width: end-to-end scenarios under Wine"

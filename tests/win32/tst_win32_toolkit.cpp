@@ -537,6 +537,9 @@ namespace
         EXPECT_EQ(style & (ES_MULTILINE | ES_READONLY | WS_VSCROLL), DWORD {ES_MULTILINE | ES_READONLY | WS_VSCROLL});
         EXPECT_EQ(style & WS_VISIBLE, 0U);
         EXPECT_EQ(::SendMessageA(box, EM_GETLINECOUNT, 0, 0), 4);
+        // A text set later ends its lines at lone breaks too (the report's, from the system).
+        note.setText("one\ntwo\rthree\n\rfour");
+        EXPECT_EQ(::SendMessageA(box, EM_GETLINECOUNT, 0, 0), 4);
         note.setVisible(true);
         EXPECT_NE(::GetWindowLongPtrA(box, GWL_STYLE) & WS_VISIBLE, 0);
     }
