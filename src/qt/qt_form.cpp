@@ -37,6 +37,8 @@ namespace vantrel::qt
                 return key;
             if (key == Qt::Key_Escape)
                 return toolkit::KeyEscape;
+            if (key == Qt::Key_Menu)
+                return toolkit::KeyMenu;
             return 0;
         }
 

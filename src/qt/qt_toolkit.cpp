@@ -108,7 +108,8 @@ namespace vantrel::qt
         }
     }
 
-    std::optional<int> QtToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    std::optional<int> QtToolkit::popupMenu(
+            const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
         // Without a parent: a pop-up with one would put its never-shown owner on screen.
         QMenu popup(toQString(menu.caption));
@@ -118,7 +119,10 @@ namespace vantrel::qt
             items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
         if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(items.size())))
             popup.setDefaultAction(items[static_cast<std::size_t>(*defaultItem)]);
-        QAction *chosen = popup.exec(m_popupPlace.value_or(QCursor::pos()));
+        QPoint at = m_popupPlace.value_or(QCursor::pos());
+        if (place)
+            at = QPoint(place->x, place->y);
+        QAction *chosen = popup.exec(at);
         const auto found = std::find(items.begin(), items.end(), chosen);
         if ((chosen == nullptr) || (found == items.end()) || chosen->isSeparator())
             return std::nullopt;

@@ -83,6 +83,8 @@ namespace vantrel::toolkit
     // Key codes and shift states as the key handlers take them.
     inline constexpr int KeyEscape = 27;
     inline constexpr int KeyF4 = 115;
+    inline constexpr int KeyF10 = 121;
+    inline constexpr int KeyMenu = 93;   // the context-menu key (Windows' VK_APPS)
     inline constexpr int ShiftMask = 1;
     inline constexpr int CtrlMask = 2;
     inline constexpr int AltMask = 4;
