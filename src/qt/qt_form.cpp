@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -96,6 +97,9 @@ namespace vantrel::qt
                         [this] { m_onRatioChanged(devicePixelRatioF()); });
                 m_onRatioChanged(devicePixelRatioF());
             }
+            // A key held while the window lost the focus is released elsewhere.
+            if (event->type() == QEvent::WindowDeactivate)
+                m_pressed.clear();
             if (frameBecameKnown(*event) && m_events.onFrameKnown)
                 m_events.onFrameKnown();
             if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
@@ -128,11 +132,27 @@ namespace vantrel::qt
                 m_events.onCloseRequest();
         }
 
+        // A release is reported only for a key pressed in this window, with the shift state
+        // it was pressed with: the Escape that closed a list's pop-up was pressed there, and
+        // its release here is no Escape for the window; Shift let go a moment before F10 still
+        // makes Shift+F10.
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            QWidget::keyPressEvent(event);
+            if (!event->isAutoRepeat())
+                m_pressed[event->key()] = event->modifiers();
+        }
+
         void keyReleaseEvent(QKeyEvent *event) override
         {
             event->accept();
-            if (!event->isAutoRepeat() && m_events.onKeyUp)
-                m_events.onKeyUp(keyCode(event->key()), shiftState(event->modifiers()));
+            const auto pressed = m_pressed.find(event->key());
+            if (event->isAutoRepeat() || (pressed == m_pressed.end()))
+                return;
+            const Qt::KeyboardModifiers modifiers = pressed->second;
+            m_pressed.erase(pressed);
+            if (m_events.onKeyUp)
+                m_events.onKeyUp(keyCode(event->key()), shiftState(modifiers));
         }
 
         void mouseMoveEvent(QMouseEvent *event) override
@@ -201,6 +221,7 @@ namespace vantrel::qt
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
         std::vector<QPointer<QWidget>> m_fillingWidth;
+        std::map<int, Qt::KeyboardModifiers> m_pressed;
     };
 
     void expectPlace(QWidget *window, const QPoint &place)
