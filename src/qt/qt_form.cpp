@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
@@ -68,6 +69,14 @@ namespace vantrel::qt
         {
             m_keptOnTop = true;
             watchStacking(this, [this] { stackingChanged(); });
+        }
+
+        // A control out of sight whose keyboard focus the window shows as a dotted rectangle at
+        // the place, in the window's text colour, as a dialog shows a focused control's.
+        void showFocusAt(QWidget *control, const QRect &place)
+        {
+            m_focusShown.push_back({control, place});
+            control->installEventFilter(this);
         }
 
         // A control that keeps the window's width.
@@ -130,6 +139,31 @@ namespace vantrel::qt
             event->ignore();
             if (m_events.onCloseRequest)
                 m_events.onCloseRequest();
+        }
+
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if ((event->type() == QEvent::FocusIn) || (event->type() == QEvent::FocusOut))
+            {
+                for (const FocusShown &shown : m_focusShown)
+                {
+                    if (shown.control == watched)
+                        update(shown.place);
+                }
+            }
+            return QWidget::eventFilter(watched, event);
+        }
+
+        void paintEvent(QPaintEvent *event) override
+        {
+            QWidget::paintEvent(event);
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            for (const FocusShown &shown : m_focusShown)
+            {
+                if (!shown.control.isNull() && shown.control->hasFocus())
+                    painter.drawRect(shown.place.adjusted(0, 0, -1, -1));
+            }
         }
 
         // A release is reported only for a key pressed in this window, with the shift state
@@ -221,6 +255,13 @@ namespace vantrel::qt
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
         std::vector<QPointer<QWidget>> m_fillingWidth;
+
+        struct FocusShown
+        {
+            QPointer<QWidget> control;
+            QRect place;
+        };
+        std::vector<FocusShown> m_focusShown;
         std::map<int, Qt::KeyboardModifiers> m_pressed;
     };
 
@@ -386,7 +427,10 @@ namespace vantrel::qt
 
     void QtForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        adopt(layout, std::make_unique<ButtonPeer>(button, m_widget.get()), button);
+        auto peer = std::make_unique<ButtonPeer>(button, m_widget.get());
+        if (layout.focusShownAt)
+            m_widget->showFocusAt(peer->widget(), toQRect(toolkit::pixelRect(*layout.focusShownAt, m_screen)));
+        adopt(layout, std::move(peer), button);
     }
 
     void QtForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)

@@ -56,6 +56,9 @@ namespace vantrel::toolkit
         bool fillsWidth = false;          // keeps the window's width when the window is resized
         const char *accessibleName = nullptr;
         const char *accessibleDescription = nullptr;
+        // A control that lies out of sight shows that it has the keyboard focus with a focus
+        // rectangle here, in the window's client area.
+        std::optional<TwipsRect> focusShownAt {};
     };
 
     enum class FormStyle
