@@ -138,6 +138,11 @@ check() {
     fi
 }
 
+# no_line_in FILE TEXT: no line of the file holds the text.
+no_line_in() {
+    ! grep -qF -- "$2" "$1"
+}
+
 # require DESCRIPTION COMMAND...: a check the rest of the scenario depends on; the
 # scenario ends at once when it fails.
 require() {
