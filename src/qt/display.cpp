@@ -21,8 +21,7 @@ namespace vantrel::qt
         bool windowManagerStateWarning(QtMsgType type, const QMessageLogContext &context, const QString &text)
         {
             return (type == QtWarningMsg) && (context.category != nullptr)
-                    && (std::string_view {context.category} == "qt.qpa.xcb")
-                    && text.startsWith(UnhandledClientMessage)
+                    && (std::string_view {context.category} == "qt.qpa.xcb") && text.startsWith(UnhandledClientMessage)
                     && (text.mid(UnhandledClientMessage.size()).trimmed() == QLatin1String("\"_KDE_WM_CHANGE_STATE\""));
         }
 

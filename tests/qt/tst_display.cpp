@@ -31,8 +31,8 @@ void TestDisplay::onlyTheWindowManagerStateWarningIsDropped_data()
     QTest::addColumn<bool>("heard");
     QTest::newRow("KDE's change of state") << QByteArray("qt.qpa.xcb") << QByteArray("_KDE_WM_CHANGE_STATE") << false;
     QTest::newRow("another client message") << QByteArray("qt.qpa.xcb") << QByteArray("_NET_WM_MOVERESIZE") << true;
-    QTest::newRow("a name that starts alike") << QByteArray("qt.qpa.xcb") << QByteArray("_KDE_WM_CHANGE_STATE_2")
-                                              << true;
+    QTest::newRow("a name that starts alike")
+            << QByteArray("qt.qpa.xcb") << QByteArray("_KDE_WM_CHANGE_STATE_2") << true;
     QTest::newRow("another category") << QByteArray("vantrel") << QByteArray("_KDE_WM_CHANGE_STATE") << true;
 }
 
