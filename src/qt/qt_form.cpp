@@ -19,6 +19,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "qt/accessibility.h"
 #include "qt/conversions.h"
 #include "qt/pictures.h"
 #include "qt/qt_controls.h"
@@ -284,6 +285,7 @@ namespace vantrel::qt
         switch (layout.style)
         {
         case toolkit::FormStyle::FixedToolWindow:
+            setAccessibleRole(m_widget.get(), QAccessible::Dialog);
             m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             m_widget->setFixedSize(design.width, design.height);
@@ -294,6 +296,7 @@ namespace vantrel::qt
             // window manager moves but does not iconify, nor hide to show the desktop.
             m_widget->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
+            setAccessibleRole(m_widget.get(), QAccessible::Window);
             m_widget->resize(design.width, design.height);
             m_widget->keepOnTop();
             break;
@@ -440,7 +443,7 @@ namespace vantrel::qt
 
     void QtForm::addRule(const toolkit::ControlSpec &layout)
     {
-        auto *rule = new QFrame(m_widget.get());
+        auto *rule = new Rule(m_widget.get());
         rule->setObjectName(QString::fromLatin1(layout.name));
         if (layout.accessibleName != nullptr)
             rule->setAccessibleName(QString::fromUtf8(layout.accessibleName));

@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "qt/accessibility.h"
 #include "qt/conversions.h"
 #include "qt/qt_form.h"
 
@@ -22,7 +23,9 @@ namespace vantrel::qt
 {
     QtToolkit::QtToolkit()
         : m_iconHandle {m_nextHandle++}
-    { }
+    {
+        installAccessibleInterfaces();
+    }
 
     QtToolkit::~QtToolkit()
     {

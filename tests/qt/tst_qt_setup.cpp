@@ -89,6 +89,7 @@ private slots:
     void initTestCase();
     void loadShowsTheDesign();
     void unitStateHasNoWidget();
+    void screenReaderRolesAndNames();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void fontsAtTheirSizes_data();
@@ -176,6 +177,38 @@ void TestQtSetup::unitStateHasNoWidget()
     for (const char *shown :
             {"Drive1", "Combo1", "Label2", "Label3", "Combo2", "Slider1", "Label4", "Image1", "Label5", "Command1"})
         QVERIFY2(names.contains(QLatin1String(shown)), shown);
+}
+
+// A dialog, not a filler; the rule a separator, not a frame; the lists named for what they
+// choose, their current entry their value.
+void TestQtSetup::screenReaderRolesAndNames()
+{
+    const Setup setup;
+    QCOMPARE(QAccessible::queryAccessibleInterface(Setup::main())->role(), QAccessible::Dialog);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Setup::control("Line1"))->role(), QAccessible::Separator);
+    struct List
+    {
+        const char *name;
+        QString accessibleName;
+        QString value;
+    };
+    for (const List &list : {List {"Drive1", "Drive", "c: [/]"}, List {"Combo1", "Unit", "MegaBytes"},
+                 List {"Combo2", "Background Colour", "White"}})
+    {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(Setup::control(list.name));
+        QCOMPARE(node->role(), QAccessible::ComboBox);
+        QCOMPARE(node->text(QAccessible::Name), list.accessibleName);
+        QCOMPARE(node->text(QAccessible::Value), list.value);
+        // The entries that drop down are the list's child, and it opens on request.
+        QCOMPARE(node->childCount(), 1);
+        QCOMPARE(node->child(0)->object(), Setup::control<QComboBox>(list.name)->view());
+        QVERIFY(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    }
+    auto *units = Setup::control<QComboBox>("Combo1");
+    QAccessible::queryAccessibleInterface(units)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(units->view()->isVisible());
+    units->hidePopup();
 }
 
 void TestQtSetup::controlsAtTheirPlaces_data()
@@ -354,7 +387,10 @@ void TestQtSetup::labelsFollowADarkScheme()
         PaletteRestorer() = default;
         PaletteRestorer(const PaletteRestorer &) = delete;
         PaletteRestorer &operator=(const PaletteRestorer &) = delete;
-        ~PaletteRestorer() { QApplication::setPalette(original); }
+        ~PaletteRestorer()
+        {
+            QApplication::setPalette(original);
+        }
     } restorer;
     QPalette dark = restorer.original;
     dark.setColor(QPalette::Window, QColor(40, 40, 40));
