@@ -26,11 +26,10 @@ namespace vantrel::qt
 
             QString text(QAccessible::Text kind) const override
             {
-                const QString current = list()->currentText();
-                if (kind == QAccessible::Name)
-                    return list()->accessibleName().isEmpty() ? current : list()->accessibleName();
-                if (kind == QAccessible::Value)
-                    return current;
+                if ((kind == QAccessible::Name) && !list()->accessibleName().isEmpty())
+                    return list()->accessibleName();
+                if ((kind == QAccessible::Name) || (kind == QAccessible::Value))
+                    return list()->currentText();
                 return QAccessibleWidget::text(kind);
             }
 
