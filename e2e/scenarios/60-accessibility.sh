@@ -2,7 +2,8 @@
 # What a screen reader finds: the strip's label reads the free-space line and follows a
 # change of unit; the setup and About windows are dialogs, the strip a frame, none a filler;
 # every control of the strip, the setup window and the About window has a name (or a
-# label) that says what it is, the lists included, and the rules are separators; hidden controls are not reported as showing, and
+# label) that says what it is, the lists without a label on screen labelled by what they
+# choose, and the rules are separators; hidden controls are not reported as showing, and
 # the setup window's hidden unit state (its option buttons and unit label) is not there at
 # all; the About window's report is readable, and Escape closes the window.
 source "$(dirname "$0")/../lib.sh"
@@ -38,8 +39,9 @@ a11y_snapshot
 check_eq "the setup window is a dialog" dialog "$(a11y_window_role "$setup")"
 check "the drive list says it is the drive list" a11y_says "$setup" "combo box" "drive"
 check "the unit list says it is the unit list" a11y_says "$setup" "combo box" "unit"
-check "the drive list is named \"Drive\"" a11y_is "$setup" "combo box" "$A11Y_NAME" "Drive"
-check "the unit list is named \"Unit\"" a11y_is "$setup" "combo box" "$A11Y_NAME" "Unit"
+check "the drive list is labelled \"Drive\"" a11y_is "$setup" "combo box" "$A11Y_LABEL" "Drive"
+check "the unit list is labelled \"Unit\"" a11y_is "$setup" "combo box" "$A11Y_LABEL" "Unit"
+check "the unit list's name is its current entry" a11y_is "$setup" "combo box" "$A11Y_NAME" "MegaBytes"
 check_eq "the rule is a separator" 1 "$(a11y_count "$setup" separator)"
 check_eq "nothing in the setup window is a frame" 0 "$(a11y_count "$setup" frame)"
 check "the background list is labelled \"Background Colour\"" \

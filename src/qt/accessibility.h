@@ -11,8 +11,8 @@ namespace vantrel::qt
     void setAccessibleRole(QWidget *widget, QAccessible::Role role);
 
     // Makes Qt ask the program for the accessible interfaces of its widgets: those given a
-    // role above, and the pick-only lists, which Qt on Linux names by their current entry so
-    // that a list without a label has no name that says what it is. Once the application
-    // object exists.
+    // role above, and the pick-only lists, which Qt on Linux names by their current entry and
+    // labels only by a label on screen, so that a list without one had nothing that said what
+    // it chooses. Once the application object exists.
     void installAccessibleInterfaces();
 }

@@ -179,8 +179,9 @@ void TestQtSetup::unitStateHasNoWidget()
         QVERIFY2(names.contains(QLatin1String(shown)), shown);
 }
 
-// A dialog, not a filler; the rule a separator, not a frame; the lists named for what they
-// choose, their current entry their value.
+// A dialog, not a filler; the rule a separator, not a frame; each list named by its current
+// entry, as Qt names lists on Linux, and labelled by what it chooses: by its label on screen,
+// or by the name the program gave a list that has none.
 void TestQtSetup::screenReaderRolesAndNames()
 {
     const Setup setup;
@@ -189,16 +190,27 @@ void TestQtSetup::screenReaderRolesAndNames()
     struct List
     {
         const char *name;
-        QString accessibleName;
+        QString label;
         QString value;
+        const char *labelWidget;   // the label on screen, if any
     };
-    for (const List &list : {List {"Drive1", "Drive", "c: [/]"}, List {"Combo1", "Unit", "MegaBytes"},
-                 List {"Combo2", "Background Colour", "White"}})
+    for (const List &list : {List {"Drive1", "Drive", "c: [/]", nullptr}, List {"Combo1", "Unit", "MegaBytes", nullptr},
+                 List {"Combo2", "Background Colour", "White", "Label2"}})
     {
         QAccessibleInterface *node = QAccessible::queryAccessibleInterface(Setup::control(list.name));
         QCOMPARE(node->role(), QAccessible::ComboBox);
-        QCOMPARE(node->text(QAccessible::Name), list.accessibleName);
+        QCOMPARE(node->text(QAccessible::Name), list.value);
         QCOMPARE(node->text(QAccessible::Value), list.value);
+        const auto labels = node->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().second, QAccessible::Label);
+        QCOMPARE(labels.front().first->text(QAccessible::Name), list.label);
+        if (list.labelWidget != nullptr)
+            QCOMPARE(labels.front().first->object(), Setup::control(list.labelWidget));
+        // The label without a place on screen says whom it labels.
+        const auto labelled = labels.front().first->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.front().first->object(), Setup::control(list.name));
         // The entries that drop down are the list's child, and it opens on request.
         QCOMPARE(node->childCount(), 1);
         QCOMPARE(node->child(0)->object(), Setup::control<QComboBox>(list.name)->view());
