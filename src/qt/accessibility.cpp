@@ -148,9 +148,12 @@ namespace vantrel::qt
                         [](const auto &relation) { return relation.second == QAccessible::Label; });
                 if (match.testFlag(QAccessible::Label) && !labelled && !list()->accessibleName().isEmpty())
                 {
+                    // Qt's cache owns the label from here; the destructor deletes it.
+                    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
                     if (m_labelId == 0)
                         m_labelId = QAccessible::registerAccessibleInterface(
                                 new ListLabel(list(), list()->accessibleName()));
+                    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
                     found.append({QAccessible::accessibleInterface(m_labelId), QAccessible::Label});
                 }
                 return found;
