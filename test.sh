@@ -2,7 +2,8 @@
 # Installs what is missing (Debian 12, through sudo when not root), builds in Release and runs
 # every test, in this order:
 #   1. the unit tests through CTest: the windows' behaviour on fakes (GoogleTest, no Qt), the
-#      Linux system layer and the Qt toolkit (Qt Test, offscreen);
+#      Linux system layer and the Qt toolkit (Qt Test, offscreen); then the style check: every
+#      C++ file as .clang-format says, the sources clean under .clang-tidy's checks;
 #   2. the end-to-end scenarios: the real program on a virtual X desktop (Xvfb, openbox,
 #      trayer), driven with xdotool and a screen reader's view; screenshots go to
 #      build/e2e-shots;
@@ -19,8 +20,8 @@ cd "$(dirname "${BASH_SOURCE[0]}")" || exit 1
 source scripts/packages.sh
 
 vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" \
-    "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_SANITIZER_PACKAGES[@]}" \
-    "${VANTREL_WINDOWS_PACKAGES[@]}" || exit 1
+    "${VANTREL_PACKAGING_PACKAGES[@]}" "${VANTREL_STYLE_PACKAGES[@]}" \
+    "${VANTREL_SANITIZER_PACKAGES[@]}" "${VANTREL_WINDOWS_PACKAGES[@]}" || exit 1
 # 32-bit Wine is optional: without it the 32-bit Windows tests are skipped.
 vantrel_install_i386_packages "${VANTREL_WINDOWS_I386_PACKAGES[@]}"
 vantrel_ensure_locale de_DE.UTF-8 || exit 1
@@ -48,6 +49,7 @@ if ! { cmake --preset release && cmake --build --preset release; }; then
 fi
 
 step "unit tests (Release)" ctest --preset release --output-on-failure
+step "style (clang-format, clang-tidy)" scripts/check-style.sh build/release
 step "end-to-end scenarios" e2e/run_all.sh
 
 # The unit tests once more, built with AddressSanitizer and UndefinedBehaviorSanitizer; leaks

@@ -66,7 +66,8 @@ int main(int argc, char *argv[])
 
     timespec deadline {};
     ::clock_gettime(CLOCK_MONOTONIC, &deadline);
-    struct statvfs figures {};
+    struct statvfs figures
+    { };
     char here[4096];
     for (;;)
     {

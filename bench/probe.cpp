@@ -533,7 +533,8 @@ namespace
 
     int toggleFile(const char *path, long long bytes)
     {
-        struct stat existing {};
+        struct stat existing
+        { };
         if (::stat(path, &existing) == 0)
         {
             if (::unlink(path) != 0)
@@ -605,7 +606,8 @@ namespace
 
     int churn(const std::string &point)
     {
-        struct sigaction action {};
+        struct sigaction action
+        { };
         action.sa_handler = onStop;
         ::sigaction(SIGTERM, &action, nullptr);
         ::sigaction(SIGINT, &action, nullptr);

@@ -478,19 +478,26 @@ wine_answer_box() {
 # ---------------------------------------------------------------------------------------
 # Drive letters
 
-WINE_DRIVE_SOURCE="$E2E_DIR/wine/wine_drive.c"
-
-# wine_drive_tool: builds the mount manager client for the prefix's width (when it is missing
-# or older than its source) and prints its path.
-wine_drive_tool() {
-    local triple=x86_64-w64-mingw32 tool="$REPO_ROOT/build/e2e/wine_drive-$WINE_ARCH.exe"
+# wine_helper_tool NAME [dll]: builds the helper program e2e/wine/NAME.c (or the DLL) for the
+# prefix's width (when it is missing or older than its source) and prints its path.
+wine_helper_tool() {
+    local triple=x86_64-w64-mingw32 source="$E2E_DIR/wine/$1.c" kind=exe flags=()
     [[ "$WINE_ARCH" == win32 ]] && triple=i686-w64-mingw32
-    if [[ ! -x "$tool" || "$tool" -ot "$WINE_DRIVE_SOURCE" ]]; then
+    # A DLL's exports keep their plain names (no @N of the 32-bit stdcall).
+    # shellcheck disable=SC2054  # one linker option, its commas included
+    [[ "${2:-}" == dll ]] && kind=dll flags=(-shared -Wl,--kill-at)
+    local tool="$REPO_ROOT/build/e2e/$1-$WINE_ARCH.$kind"
+    if [[ ! -f "$tool" || "$tool" -ot "$source" ]]; then
         mkdir -p "$(dirname "$tool")" &&
-            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "$WINE_DRIVE_SOURCE" -o "$tool" ||
-            return 1
+            "$triple-gcc-posix" -std=c11 -O2 -Wall -Wextra -Wpedantic -static "${flags[@]}" "$source" \
+                -o "$tool.new" && mv -f "$tool.new" "$tool" || return 1
     fi
     echo "$tool"
+}
+
+# wine_drive_tool: the mount manager client's path.
+wine_drive_tool() {
+    wine_helper_tool wine_drive
 }
 
 # wine_drive_letter LETTER FOLDER [TYPE]: maps the drive letter (m, m: or M:\) to the folder
@@ -533,4 +540,44 @@ wine_letter() {
         return 1
     }
     echo "$letter"
+}
+
+# ---------------------------------------------------------------------------------------
+# Texts, as other programs read them
+
+# wine_probe ARGS...: runs e2e/wine/wine_probe.c in the prefix (UTF-8 in and out).
+wine_probe() {
+    local tool
+    tool=$(wine_helper_tool wine_probe) || return 1
+    LC_ALL=C.UTF-8 wine_run "$tool" "$@"
+}
+
+# wine_labels TITLE: "X Y W H TEXT" of each shown label of the program's shown window titled
+# TITLE, a line each, from the label's own window (WM_GETTEXT), its place in the client area.
+wine_labels() {
+    wine_probe children "$1" Static
+}
+
+# wine_text_boxes TITLE: the same of each shown text box (its text, its lines joined by "\n").
+wine_text_boxes() {
+    wine_probe children "$1" Edit
+}
+
+# wine_label_texts TITLE: the texts alone.
+wine_label_texts() {
+    wine_labels "$1" | cut -d' ' -f5-
+}
+
+# wine_tooltip_texts: the text of each shown tooltip on the desktop, a line each.
+wine_tooltip_texts() {
+    wine_probe tooltips
+}
+
+# wine_menu_default: the text of the open pop-up menu's default item ("-" for none), as
+# GetMenuDefaultItem gives it in the program's own thread.
+wine_menu_default() {
+    local hook
+    hook=$(wine_helper_tool wine_menu_hook dll) || return 1
+    # Z: is the host's root in every prefix.
+    wine_probe menu-default "Z:${hook//\//\\}"
 }

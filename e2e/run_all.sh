@@ -19,7 +19,8 @@ source "$here/lib.sh"
 # starts, so an edit during a run cannot derail it.
 main() {
     missing=()
-    for tool in Xvfb openbox trayer xdotool xprop xwininfo xmessage import dbus-daemon unshare cc pkg-config; do
+    for tool in Xvfb openbox trayer lxqt-panel xfce4-panel xdotool xprop xwininfo xmessage import dbus-daemon \
+        dbus-monitor unshare cc pkg-config; do
         command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
     done
     if [[ ${#missing[@]} -gt 0 ]]; then

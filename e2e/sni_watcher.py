@@ -6,11 +6,18 @@ It owns org.kde.StatusNotifierWatcher, takes the items' registrations, and, as a
 reads each registered item's properties. It writes one line per event on standard output:
 
   registered SERVICE PATH
+  ignored SERVICE
+  host
   item SERVICE Id=... Title=... Status=... ItemIsMenu=... Menu=... IconPixmap=WxH,WxH ToolTip=...
   gone SERVICE
 
+With --answer=silent it never answers a registration (a watcher that hangs); with
+--answer=no-host it takes items but says that no host shows them, until SIGUSR1 brings a
+host; with --answer=garbage its IsStatusNotifierHostRegistered is no boolean.
+
 Ends on SIGTERM or SIGINT. Run with /usr/bin/python3: Gio comes from Debian's python3-gi."""
 
+import argparse
 import signal
 import sys
 
@@ -30,6 +37,9 @@ XML = """<node><interface name="org.kde.StatusNotifierWatcher">
 </interface></node>"""
 
 items = {}   # service -> (path, watch id)
+answer = "normal"
+host_registered = True
+unanswered = []   # the registrations a silent watcher keeps waiting
 
 
 def say(*words):
@@ -60,7 +70,10 @@ def read_item(connection, service, path):
 
 
 def on_method(connection, sender, path, interface, method, parameters, invocation):
-    if method == "RegisterStatusNotifierItem":
+    if method == "RegisterStatusNotifierItem" and answer == "silent":
+        unanswered.append(invocation)
+        say("ignored", parameters.unpack()[0])
+    elif method == "RegisterStatusNotifierItem":
         (service,) = parameters.unpack()
         item_path = "/StatusNotifierItem"
         if service.startswith("/"):
@@ -90,17 +103,34 @@ def on_property(connection, sender, path, interface, name):
     if name == "RegisteredStatusNotifierItems":
         return GLib.Variant("as", sorted(items))
     if name == "IsStatusNotifierHostRegistered":
-        return GLib.Variant("b", True)
+        if answer == "garbage":
+            return GLib.Variant("s", "yes")
+        return GLib.Variant("b", host_registered)
     if name == "ProtocolVersion":
         return GLib.Variant("i", 0)
     return None
 
 
 def main():
+    global answer, host_registered
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--answer", choices=("normal", "silent", "no-host", "garbage"), default="normal")
+    answer = parser.parse_args().answer
+    host_registered = answer != "no-host"
     loop = GLib.MainLoop()
     info = Gio.DBusNodeInfo.new_for_xml(XML).interfaces[0]
+    bus = []
+
+    def host_comes():
+        global host_registered
+        host_registered = True
+        if bus:
+            bus[0].emit_signal(None, "/StatusNotifierWatcher", WATCHER, "StatusNotifierHostRegistered", None)
+        say("host")
+        return GLib.SOURCE_CONTINUE
 
     def acquired(connection, _name):
+        bus.append(connection)
         connection.register_object("/StatusNotifierWatcher", info, on_method, on_property, None)
 
     def owned(_connection, name):
@@ -113,6 +143,7 @@ def main():
     Gio.bus_own_name(Gio.BusType.SESSION, WATCHER, Gio.BusNameOwnerFlags.NONE, acquired, owned, lost)
     for number in (signal.SIGTERM, signal.SIGINT):
         GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, number, loop.quit)
+    GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, host_comes)
     loop.run()
     return 0
 

@@ -13,12 +13,14 @@ VANTREL_BUILD_PACKAGES=(
 
 # End-to-end tests and benchmarks: a virtual X desktop with a window manager and a tray,
 # input and inspection tools, a private D-Bus session and accessibility bus, a status-notifier
-# watcher stand-in (python3-gi), FUSE for the hung-drive tests, namespaces and mounts (ext2
-# images for a device mounted twice), a German locale, /usr/bin/time, and a Qt colour scheme a
-# user can choose (qt6ct) for the dark-scheme test.
+# watcher stand-in (python3-gi), two real status-notifier hosts (LXQt's and Xfce's panels),
+# FUSE for the hung-drive tests, namespaces and mounts (ext2 images for a device mounted
+# twice), a German locale, /usr/bin/time, and a Qt colour scheme a user can choose (qt6ct) for
+# the dark-scheme test.
 VANTREL_TEST_PACKAGES=(
     xvfb openbox trayer xdotool x11-utils imagemagick dbus-daemon dbus-x11 dbus-bin at-spi2-core
     python3 python3-gi python3-pyatspi libfuse3-dev fuse3 util-linux e2fsprogs locales time qt6ct
+    lxqt-panel xfce4-panel
 )
 
 # The benchmarks (bench/run.sh): system call tracing and the XTEST headers of the harness's
@@ -31,6 +33,9 @@ VANTREL_BENCH_PACKAGES=(strace libxcb-xtest0-dev)
 VANTREL_PACKAGING_PACKAGES=(
     dpkg-dev debhelper build-essential lintian file desktop-file-utils appstream man-db
 )
+
+# The style check: formatting and the clang-tidy checks.
+VANTREL_STYLE_PACKAGES=(clang-format clang-tidy)
 
 # The sanitizer build and the fuzz targets.
 VANTREL_SANITIZER_PACKAGES=(clang-14 libclang-rt-14-dev)

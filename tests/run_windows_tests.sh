@@ -3,6 +3,7 @@
 # under Wine, for each width whose Wine is installed: 64-bit in build/win64, 32-bit in
 # build/win32 (32-bit Wine is the package wine32:i386; without it the 32-bit program is built,
 # which checks the 32-bit record layouts, and the script says that its tests are not run).
+#   0. the program's PE header: Windows 6.0 as the OS and subsystem version it needs;
 #   1. tst_core.exe: the windows' shared behaviour on the fakes, and the real system calls;
 #   2. tst_win32_toolkit.exe: the Windows toolkit against the real controls (on a private
 #      Xvfb display);
@@ -85,6 +86,8 @@ test_width() {
     local width=$1 loader=$2 arch=$3 dir="$root/build/$1" stage_started
     shift 3
     stage_started=$SECONDS
+    echo "== Windows $width: the PE header"
+    "$root/tests/win32/check_pe_versions.sh" "$dir/vantrel.exe" || failed+=("$width PE header")
     echo "== Windows $width: tst_core.exe under Wine ($("$loader" --version 2>/dev/null || echo wine))"
     (unset DISPLAY WAYLAND_DISPLAY && wine_in "$width" "$loader" "$arch" "$dir/tests/core/tst_core.exe" --gtest_brief=1) ||
         failed+=("$width tst_core")
@@ -120,6 +123,7 @@ elif [[ -x /usr/lib/wine/wine ]]; then
     fi
 else
     if build win32 mingw-w64-i686.cmake vantrel; then
+        "$root/tests/win32/check_pe_versions.sh" "$root/build/win32/vantrel.exe" || failed+=("win32 PE header")
         echo "== Windows win32: vantrel.exe built (32-bit record layouts checked); its tests not run:" \
             "32-bit Wine (wine32:i386) is not installed"
     else

@@ -65,7 +65,7 @@ service=$(sni_service)
 check "the host reads the item" wait_until 5 sni_has item 1
 item=$(awk '$1 == "item" { $1 = ""; $2 = ""; print substr($0, 3) }' "$E2E_WORK/sni.log" | tail -n 1)
 check_eq "the item's properties" \
-    "Id=vantrel Title=Orvik Vantrel Status=Active ItemIsMenu=False Menu=/NO_DBUSMENU IconPixmap=32x32,64x64 ToolTip=Orvik Vantrel" \
+    "Id=vantrel Title=Orvik Vantrel Status=Active ItemIsMenu=False Menu=/MenuBar IconPixmap=32x32,64x64 ToolTip=Orvik Vantrel" \
     "$item"
 check "the icon leaves the X11 notification area: one icon in all" wait_until 3 tray_icon_absent
 
@@ -90,6 +90,22 @@ key Escape
 check "Escape closes the menu" wait_until 3 menu_closed
 pause_for 0.5
 check "the request made while the menu was open is dropped" menu_closed
+
+# A place far off every screen: the menu opens on the screen, in its bottom right corner.
+# popup_inside X Y W H: an open pop-up of the program lies wholly within that rectangle.
+popup_inside() {
+    local id x y w h
+    for id in $(popup_windows); do
+        read -r x y w h <<<"$(window_geometry "$id")" || continue
+        ((x >= $1 && y >= $2 && x + w <= $1 + $3 && y + h <= $2 + $4)) && return 0
+    done
+    return 1
+}
+sni_call ContextMenu 2147483647 2147483647
+check "a menu asked for far off the screen opens on it" wait_until 3 popup_inside 0 0 1024 768
+key Escape
+check "Escape closes it" wait_until 3 menu_closed
+pause_for 0.5
 
 # The watcher ends: back to the X11 notification area; a new watcher gets the icon again.
 sni_stop

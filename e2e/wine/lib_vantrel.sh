@@ -237,3 +237,22 @@ wine_tooltip_shown() {
     done
     return 1
 }
+
+# wine_region_count WINDOW X Y W H R G B: how many pixels of a part of a window's client area
+# show exactly that colour.
+wine_region_count() {
+    local x y hex
+    read -r x y <<<"$(wine_client_point "$1" "$2" "$3")" || return 1
+    hex=$(printf '#%02X%02X%02X' "$6" "$7" "$8")
+    import -window root -crop "${4}x${5}+${x}+${y}" +repage png:- 2>/dev/null | convert png:- txt:- |
+        grep -c " $hex " || true
+}
+
+# wine_region_brightest WINDOW X Y W H: the grey level (0 to 255) of the brightest pixel of a
+# part of a window's client area.
+wine_region_brightest() {
+    local x y
+    read -r x y <<<"$(wine_client_point "$1" "$2" "$3")" || return 1
+    import -window root -crop "${4}x${5}+${x}+${y}" +repage png:- 2>/dev/null |
+        convert png:- -colorspace Gray -format '%[fx:int(maxima*255+0.5)]' info:
+}

@@ -2,8 +2,8 @@
 
 #include "about/notices.h"
 #include "about/system_report.h"
-#include "shell/interfaces/setup_choices.h"
-#include "shell/interfaces/window_commands.h"
+#include "contracts/setup_choices.h"
+#include "contracts/window_commands.h"
 #include "toolkit/toolkit.h"
 
 namespace vantrel::about

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "shell/loadable_window.h"
+#include "contracts/loadable_window.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
@@ -16,7 +16,7 @@ namespace vantrel::winapi
     class SystemApi;
 }
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     class SetupChoices;
     class WindowCommands;
@@ -26,15 +26,15 @@ namespace vantrel::about
 {
     // The About window: logo, notices, the hover-revealed OK button, the hidden photograph
     // and note, and the system report.
-    class AboutOrvik final : public shell::LoadableWindow
+    class AboutOrvik final : public contracts::LoadableWindow
     {
     public:
         struct Context
         {
             toolkit::Toolkit &toolkit;
             winapi::SystemApi &system;
-            const shell::SetupChoices &choices;
-            shell::WindowCommands &commands;
+            const contracts::SetupChoices &choices;
+            contracts::WindowCommands &commands;
         };
 
         explicit AboutOrvik(Context context);

@@ -76,10 +76,12 @@ namespace vantrel::linuxapi
         }
 
         std::vector<std::size_t> indexes;
+        indexes.reserve(chosen.size());
         for (const auto &[key, index] : chosen)
             indexes.push_back(index);
         std::sort(indexes.begin(), indexes.end());
         std::vector<MountEntry> listed {root};
+        listed.reserve(indexes.size() + 1);
         for (const std::size_t index : indexes)
             listed.push_back(visible[index]);
         return listed;

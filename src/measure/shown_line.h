@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -20,8 +21,15 @@ namespace vantrel::measure
 
     // The line as a window shows it to the eye: the directory in a first-strong isolate (U+2068
     // ... U+2069) in the left-to-right line, so that right-to-left letters or direction controls
-    // in it reach neither the figure nor the unit, which read left to right in their place. What
-    // other windows read of the line stays plain.
+    // in it reach neither the figure nor the unit, which read left to right in their place. A
+    // drive root (C:\, the folder of every line on Windows) needs none. What other windows read
+    // of the line stays plain.
     std::string shownLine(std::string_view line);
     std::string shownLine(const LineParts &parts);
+
+    // The characters of UTF-8 text (its code points).
+    std::size_t characterCount(std::string_view text);
+    // UTF-8 text shortened in the middle: only its first and last characters, this many in all
+    // (one more at the front when odd), around an ellipsis; never a character cut in two.
+    std::string middleShortened(std::string_view text, std::size_t kept);
 }

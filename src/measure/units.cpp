@@ -18,16 +18,6 @@ namespace vantrel::measure
         return Units[static_cast<std::size_t>(unit)];
     }
 
-    std::optional<Unit> unitNamed(std::string_view name)
-    {
-        for (const Unit unit : AllUnits)
-        {
-            if (name == unitInfo(unit).name)
-                return unit;
-        }
-        return std::nullopt;
-    }
-
     std::optional<Unit> unitOfMenuIndex(int index)
     {
         for (const Unit unit : AllUnits)

@@ -30,8 +30,6 @@ namespace vantrel::measure
 
     const UnitInfo &unitInfo(Unit unit);
 
-    // The unit of exactly this name ("MegaBytes", "KiloBytes", "Bytes"), or nothing.
-    std::optional<Unit> unitNamed(std::string_view name);
     // The unit of an item of the readout's menu, or nothing.
     std::optional<Unit> unitOfMenuIndex(int index);
 }

@@ -14,6 +14,7 @@
 #include "qt/session.h"
 #include "qt/single_instance.h"
 #include "shell/program.h"
+#include "shell/tray.h"
 
 namespace vantrel::qt
 {
@@ -49,6 +50,8 @@ namespace vantrel::qt
         shell::Program program({toolkit, system, user, numberSeparators(QLocale::system()), measuring});
         // As the tray menu's "Control Panel" does.
         instance.onShowSetup = [&program] { program.showSetup(); };
+        // Tray hosts that draw the menu themselves show this one.
+        toolkit.setTrayMenu(program.tray().menu());
         watchTerminationSignals([&program] { program.end(); });
         // The session is ending: remove the icon and go, without holding up the logout.
         QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, qGuiApp, [&program] { program.end(); });

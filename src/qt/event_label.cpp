@@ -4,32 +4,11 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "qt/conversions.h"
+#include "toolkit/line_breaks.h"
+
 namespace vantrel::qt
 {
-    namespace
-    {
-        // The text with every CR LF, LF CR and lone CR turned into one LF.
-        QString windowsLineBreaks(const QString &text)
-        {
-            QString lines;
-            lines.reserve(text.size());
-            for (qsizetype i = 0; i < text.size(); ++i)
-            {
-                const QChar character = text.at(i);
-                if ((character != u'\r') && (character != u'\n'))
-                {
-                    lines.append(character);
-                    continue;
-                }
-                lines.append(u'\n');
-                const QChar partner = (character == u'\r') ? u'\n' : u'\r';
-                if ((i + 1 < text.size()) && (text.at(i + 1) == partner))
-                    ++i;
-            }
-            return lines;
-        }
-    }
-
     EventLabel::EventLabel(QWidget *parent, const QString &objectName)
         : QLabel(parent)
     {
@@ -91,7 +70,7 @@ namespace vantrel::qt
             if ((flags & Qt::AlignBottom) != 0)
                 area.setBottom(area.bottom() - indentation);
         }
-        style()->drawItemText(
-                &painter, area, flags, palette(), isEnabled(), windowsLineBreaks(text()), foregroundRole());
+        style()->drawItemText(&painter, area, flags, palette(), isEnabled(),
+                toQString(toolkit::withLineBreaks(text().toStdString(), "\n")), foregroundRole());
     }
 }

@@ -10,6 +10,7 @@
 #include "qt/event_label.h"
 #include "qt/pictures.h"
 #include "qt/qt_toolkit.h"
+#include "toolkit/line_breaks.h"
 
 namespace vantrel::qt
 {
@@ -61,13 +62,6 @@ namespace vantrel::qt
             if (widget->isHidden() == visible)
                 widget->setVisible(visible);
         }
-
-        // A label's text as lines, for a screen reader.
-        QString asLines(QString text)
-        {
-            text.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-            return text.trimmed();
-        }
     }
 
     void QtPeer::ratioChanged(qreal)
@@ -109,7 +103,8 @@ namespace vantrel::qt
             if (!m_fixedName)
                 m_widget->setAccessibleName(text);
             else if (!m_fixedDescription)
-                m_widget->setAccessibleDescription(asLines(text));
+                m_widget->setAccessibleDescription(
+                        toQString(toolkit::withLineBreaks(m_label.caption(), "\n")).trimmed());
         }
         QPalette colours = m_widget->palette();
         const QColor textColour = toQColor(toolkit::labelTextColour(m_label, m_toolkit));

@@ -64,6 +64,12 @@ namespace vantrel::qt
             setMouseTracking(static_cast<bool>(m_events.onMouseMove));
         }
 
+        // A window with no taskbar button, in any panel's task list.
+        void leaveOffTaskbar()
+        {
+            m_offTaskbar = true;
+        }
+
         // A window kept on top: it hears of each change of the desktop's stacking, and it is
         // shown on every workspace.
         void keepOnTop()
@@ -114,6 +120,8 @@ namespace vantrel::qt
                 m_events.onFrameKnown();
             if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
                 placeReported();
+            if (m_offTaskbar && (event->type() == QEvent::Show))
+                vantrel::qt::leaveOffTaskbar(this);
             if (m_keptOnTop)
             {
                 // Before the window is mapped, so that the window manager takes it in that way.
@@ -252,6 +260,7 @@ namespace vantrel::qt
         bool m_watchingScreen = false;
         bool m_frameKnown = false;
         bool m_keptOnTop = false;
+        bool m_offTaskbar = false;
         bool m_stackingPending = false;
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
@@ -289,6 +298,7 @@ namespace vantrel::qt
             m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             m_widget->setFixedSize(design.width, design.height);
+            m_widget->leaveOffTaskbar();
             break;
         case toolkit::FormStyle::Borderless:
             // No frame, above every other window, no taskbar button; shown without taking the
@@ -474,10 +484,8 @@ namespace vantrel::qt
             widget->setAccessibleDescription(QString::fromUtf8(layout.accessibleDescription));
         if (widget->focusPolicy() != Qt::NoFocus)
         {
-            if (layout.tabIndex < 0)
+            if (!m_tabOrder.add(layout.tabIndex, widget))
                 widget->setFocusPolicy(Qt::NoFocus);
-            else
-                m_focusable.push_back({layout.tabIndex, widget});
         }
         if (layout.fillsWidth)
             m_widget->fillWidth(widget);
@@ -506,10 +514,9 @@ namespace vantrel::qt
 
     void QtForm::orderTabs()
     {
-        std::stable_sort(m_focusable.begin(), m_focusable.end(),
-                [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
-        for (std::size_t i = 1; i < m_focusable.size(); ++i)
-            QWidget::setTabOrder(m_focusable[i - 1].widget, m_focusable[i].widget);
+        const std::vector<QWidget *> widgets = m_tabOrder.controls();
+        for (std::size_t i = 1; i < widgets.size(); ++i)
+            QWidget::setTabOrder(widgets[i - 1], widgets[i]);
     }
 
     void QtForm::ratioChanged(qreal ratio)

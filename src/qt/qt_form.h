@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include "toolkit/form.h"
+#include "toolkit/tab_order.h"
 
 class QPoint;
 class QWidget;
@@ -66,12 +67,6 @@ namespace vantrel::qt
         void linkLabels();
         void orderTabs();
 
-        struct Focusable
-        {
-            int tabIndex;
-            QWidget *widget;
-        };
-
         QtToolkit &m_toolkit;
         toolkit::ScreenMetrics m_screen;
         std::string m_caption;
@@ -79,7 +74,7 @@ namespace vantrel::qt
         std::unique_ptr<FormWidget> m_widget;
         winapi::Handle m_handle = 0;
         std::vector<std::unique_ptr<QtPeer>> m_peers;
-        std::vector<Focusable> m_focusable;
+        toolkit::TabOrder<QWidget *> m_tabOrder;
         std::map<std::string, QWidget *> m_byName;
         std::map<QWidget *, std::string> m_labelFor;
     };

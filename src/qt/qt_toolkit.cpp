@@ -49,11 +49,8 @@ namespace vantrel::qt
         const QScreen *screen = QGuiApplication::primaryScreen();
         if (screen == nullptr)
             return metrics;
-        const auto twipsPerPixel = [](qreal dotsPerInch) {
-            return (dotsPerInch > 0) ? std::max(1, qRound(1440.0 / dotsPerInch)) : 15;
-        };
-        metrics.twipsPerPixelX = twipsPerPixel(screen->logicalDotsPerInchX());
-        metrics.twipsPerPixelY = twipsPerPixel(screen->logicalDotsPerInchY());
+        metrics.twipsPerPixelX = toolkit::twipsPerPixelOf(screen->logicalDotsPerInchX());
+        metrics.twipsPerPixelY = toolkit::twipsPerPixelOf(screen->logicalDotsPerInchY());
         metrics.widthTwips = screen->geometry().width() * metrics.twipsPerPixelX;
         metrics.heightTwips = screen->geometry().height() * metrics.twipsPerPixelY;
         return metrics;
@@ -114,14 +111,23 @@ namespace vantrel::qt
     std::optional<int> QtToolkit::popupMenu(
             const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
+        if (m_popupChoice)
+        {
+            const int chosen = *m_popupChoice;
+            m_popupChoice.reset();
+            const bool offered = m_trayMenu && (menu.items == m_trayMenu->items) && (chosen >= 0)
+                    && (chosen < static_cast<int>(menu.items.size()))
+                    && !toolkit::isSeparator(menu.items[static_cast<std::size_t>(chosen)]);
+            return offered ? std::optional<int>(chosen) : std::nullopt;
+        }
         // Without a parent: a pop-up with one would put its never-shown owner on screen.
         QMenu popup(toQString(menu.caption));
         popup.setObjectName(toQString(menu.caption));
         std::vector<QAction *> items;
         for (const std::string &caption : menu.items)
             items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
-        if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(items.size())))
-            popup.setDefaultAction(items[static_cast<std::size_t>(*defaultItem)]);
+        if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
+            popup.setDefaultAction(items[*shownDefault]);
         QPoint at = m_popupPlace.value_or(QCursor::pos());
         if (place)
             at = QPoint(place->x, place->y);
@@ -189,5 +195,20 @@ namespace vantrel::qt
     void QtToolkit::setPopupPlace(std::optional<QPoint> place)
     {
         m_popupPlace = place;
+    }
+
+    void QtToolkit::setTrayMenu(toolkit::Menu menu)
+    {
+        m_trayMenu = std::move(menu);
+    }
+
+    const std::optional<toolkit::Menu> &QtToolkit::trayMenu() const
+    {
+        return m_trayMenu;
+    }
+
+    void QtToolkit::setPopupChoice(std::optional<int> item)
+    {
+        m_popupChoice = item;
     }
 }

@@ -53,6 +53,14 @@ namespace vantrel::qt
         // Where the pop-up menus open until this is called again: at a place a tray host
         // gave (screen pixels), or at the cursor.
         void setPopupPlace(std::optional<QPoint> place);
+        // The menu the tray icons' right-button release pops up, for tray hosts that draw
+        // the menu themselves.
+        void setTrayMenu(toolkit::Menu menu);
+        const std::optional<toolkit::Menu> &trayMenu() const;
+        // Until this is called again, a pop-up of the tray menu shows nothing and answers
+        // with this item at once: the user chose it in the tray host's own menu. Any other
+        // menu is then closed without a choice.
+        void setPopupChoice(std::optional<int> item);
 
     private:
         struct Window
@@ -66,5 +74,7 @@ namespace vantrel::qt
         winapi::Handle m_iconHandle = 0;
         std::map<winapi::Handle, Window> m_windows;
         std::optional<QPoint> m_popupPlace;
+        std::optional<toolkit::Menu> m_trayMenu;
+        std::optional<int> m_popupChoice;
     };
 }

@@ -10,11 +10,15 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusReply>
+#include <QDBusVariant>
 #include <QIcon>
 #include <QImage>
+#include <QTimer>
 #include <QtEndian>
 
 #include <unistd.h>
+
+#include "qt/dbus_menu.h"
 
 namespace vantrel::qt
 {
@@ -23,6 +27,7 @@ namespace vantrel::qt
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
         const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
         const QString ItemPath = QStringLiteral("/StatusNotifierItem");
+        const QString MenuPath = QStringLiteral("/MenuBar");
 
         void registerTypes()
         {
@@ -66,15 +71,28 @@ namespace vantrel::qt
         return pixmaps;
     }
 
-    StatusNotifierItem::StatusNotifierItem(const QString &tip, const QIcon &icon, Callbacks callbacks)
+    StatusNotifierItem::StatusNotifierItem(
+            const QString &tip, const QIcon &icon, std::vector<std::string> menuItems, Callbacks callbacks)
         : m_number {nextItemNumber()}
         , m_connectionName {QStringLiteral("vantrel-tray-%1").arg(m_number)}
         , m_serviceName {QStringLiteral("org.kde.StatusNotifierItem-%1-%2").arg(::getpid()).arg(m_number)}
         , m_tip {tip}
         , m_pixmaps {sniPixmaps(icon)}
         , m_callbacks {std::move(callbacks)}
+        , m_answerTimer {new QTimer(this)}
     {
         registerTypes();
+        if (!menuItems.empty())
+            m_menu = new DBusMenu(
+                    std::move(menuItems),
+                    [this](int index) {
+                        if (m_callbacks.onMenuChosen)
+                            m_callbacks.onMenuChosen(index);
+                    },
+                    this);
+        m_answerTimer->setSingleShot(true);
+        connect(m_answerTimer, &QTimer::timeout, this,
+                [this] { refused(QStringLiteral("no answer within %1 s").arg(AnswerTimeoutMs / 1000)); });
     }
 
     // Closing the connection drops the name, so the host removes the item at once.
@@ -96,6 +114,14 @@ namespace vantrel::qt
             why = QStringLiteral("the object path %1 is taken").arg(ItemPath);
             return false;
         }
+        if ((m_menu != nullptr)
+                && !bus.registerObject(MenuPath, m_menu,
+                        QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals
+                                | QDBusConnection::ExportAllProperties))
+        {
+            why = QStringLiteral("the object path %1 is taken").arg(MenuPath);
+            return false;
+        }
         const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> owned =
                 bus.interface()->registerService(m_serviceName, QDBusConnectionInterface::DontQueueService,
                         QDBusConnectionInterface::DontAllowReplacement);
@@ -105,17 +131,71 @@ namespace vantrel::qt
             return false;
         }
 
+        m_answerTimer->start(AnswerTimeoutMs);
         QDBusMessage call = QDBusMessage::createMethodCall(
                 WatcherService, WatcherPath, WatcherService, QStringLiteral("RegisterStatusNotifierItem"));
         call << m_serviceName;
         auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answered) {
-            answered->deleteLater();
-            const QDBusPendingReply<> reply = *answered;
-            if (reply.isError() && m_callbacks.onRefused)
-                m_callbacks.onRefused(reply.error().message());
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, bus](QDBusPendingCallWatcher *answer) {
+            answer->deleteLater();
+            const QDBusPendingReply<> reply = *answer;
+            if (reply.isError())
+                refused(reply.error().message());
+            else
+                registered(bus);
         });
         return true;
+    }
+
+    // Taken by the watcher; whether anyone shows it is the watcher's property.
+    void StatusNotifierItem::registered(const QDBusConnection &bus)
+    {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+                WatcherService, WatcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+        call << WatcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+        auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *answer) {
+            answer->deleteLater();
+            const QDBusPendingReply<QDBusVariant> reply = *answer;
+            if (reply.isError())
+                refused(reply.error().message());
+            else if (const QVariant value = reply.value().variant(); value.typeId() != QMetaType::Bool)
+                refused(QStringLiteral("the watcher's IsStatusNotifierHostRegistered is no boolean"));
+            else
+                answered(value.toBool());
+        });
+    }
+
+    void StatusNotifierItem::answered(bool hostShowsItems)
+    {
+        if (!hostShowsItems)
+        {
+            refused(QStringLiteral("no status-notifier host is registered with the watcher"));
+            return;
+        }
+        if (m_settled)
+            return;
+        m_settled = true;
+        m_answerTimer->stop();
+        if (m_callbacks.onAccepted)
+            m_callbacks.onAccepted();
+    }
+
+    // Only the first outcome counts: a late answer after the time ran out changes nothing.
+    void StatusNotifierItem::refused(const QString &why)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        m_answerTimer->stop();
+        if (m_callbacks.onRefused)
+            m_callbacks.onRefused(why);
+    }
+
+    void StatusNotifierItem::setMenuEnabled(bool enabled)
+    {
+        if (m_menu != nullptr)
+            m_menu->setEnabled(enabled);
     }
 
     QString StatusNotifierItem::category() const
@@ -163,15 +243,16 @@ namespace vantrel::qt
         return {{}, {}, m_tip, {}};
     }
 
-    // The host pops up no menu of its own: it asks for ours with ContextMenu.
+    // A left click activates; the menu is for the right button.
     bool StatusNotifierItem::itemIsMenu() const
     {
         return false;
     }
 
+    // Without a menu object the host asks for the menu with ContextMenu.
     QDBusObjectPath StatusNotifierItem::menu() const
     {
-        return QDBusObjectPath(QStringLiteral("/NO_DBUSMENU"));
+        return QDBusObjectPath((m_menu != nullptr) ? MenuPath : QStringLiteral("/NO_DBUSMENU"));
     }
 
     void StatusNotifierItem::Activate(int /*x*/, int /*y*/)

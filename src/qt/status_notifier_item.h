@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <QDBusArgument>
 #include <QDBusObjectPath>
@@ -9,10 +11,14 @@
 #include <QPoint>
 #include <QString>
 
+class QDBusConnection;
 class QIcon;
+class QTimer;
 
 namespace vantrel::qt
 {
+    class DBusMenu;
+
     // A picture as a status-notifier host takes it: width, height and ARGB32 pixels in network
     // byte order.
     struct SniPixmap
@@ -34,11 +40,12 @@ namespace vantrel::qt
     // The pictures of an icon at 32 and 64 pixels.
     SniPixmaps sniPixmaps(const QIcon &icon);
 
-    // One tray icon offered to a status-notifier host (KDE Plasma, GNOME's AppIndicator
-    // extension) over D-Bus, as org.kde.StatusNotifierItem at /StatusNotifierItem on a bus
-    // connection of its own, under the name org.kde.StatusNotifierItem-PID-N. The host's
-    // requests come in as calls; the item answers them at once and leaves the work to the
-    // callbacks, which must not run nested loops.
+    // One tray icon offered to a status-notifier host (KDE Plasma, LXQt's and Xfce's panels,
+    // GNOME's AppIndicator extension) over D-Bus, as org.kde.StatusNotifierItem at
+    // /StatusNotifierItem on a bus connection of its own, under the name
+    // org.kde.StatusNotifierItem-PID-N, with its menu as com.canonical.dbusmenu at /MenuBar on
+    // the same connection. The host's requests come in as calls; the item answers them at once
+    // and leaves the work to the callbacks, which must not run nested loops.
     class StatusNotifierItem final : public QObject
     {
         Q_OBJECT
@@ -66,11 +73,21 @@ namespace vantrel::qt
             std::function<void()> onActivate;
             // The host asks for the menu at a place on the screen, in its pixels.
             std::function<void(QPoint)> onContextMenu;
-            // The watcher refused the item, or did not answer: the host will not show it.
+            // The user chose the menu item of that index in the host's menu.
+            std::function<void(int index)> onMenuChosen;
+            // The watcher took the item and a host shows it.
+            std::function<void()> onAccepted;
+            // The watcher refused the item, did not answer in time, or has no host to show
+            // it: the item is not on screen.
             std::function<void(const QString &why)> onRefused;
         };
 
-        StatusNotifierItem(const QString &tip, const QIcon &icon, Callbacks callbacks);
+        // How long the watcher has to take the item and say that a host shows it.
+        static constexpr int AnswerTimeoutMs = 2000;
+
+        // Without menu items the host asks for the menu with ContextMenu.
+        StatusNotifierItem(
+                const QString &tip, const QIcon &icon, std::vector<std::string> menuItems, Callbacks callbacks);
         ~StatusNotifierItem() override;
         StatusNotifierItem(const StatusNotifierItem &) = delete;
         StatusNotifierItem &operator=(const StatusNotifierItem &) = delete;
@@ -80,6 +97,8 @@ namespace vantrel::qt
         // Offers the item on the bus and registers it with the watcher; false, with the
         // reason, when the bus would not take it.
         bool registerWithWatcher(QString &why);
+        // Whether the menu's items can be chosen now (the host greys them out otherwise).
+        void setMenuEnabled(bool enabled);
 
         QString category() const;
         QString id() const;
@@ -100,12 +119,19 @@ namespace vantrel::qt
         void Scroll(int delta, const QString &orientation);
 
     private:
+        void registered(const QDBusConnection &bus);
+        void answered(bool hostShowsItems);
+        void refused(const QString &why);
+
         int m_number;
         QString m_connectionName;
         QString m_serviceName;
         QString m_tip;
         SniPixmaps m_pixmaps;
         Callbacks m_callbacks;
+        DBusMenu *m_menu = nullptr;
+        QTimer *m_answerTimer = nullptr;
+        bool m_settled = false;
     };
 
     QDBusArgument &operator<<(QDBusArgument &argument, const SniPixmap &pixmap);

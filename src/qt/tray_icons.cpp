@@ -12,11 +12,11 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStyleHints>
 #include <QSystemTrayIcon>
 #include <QWidget>
 
+#include "qt/host_place.h"
 #include "qt/pictures.h"
 #include "qt/qt_toolkit.h"
 #include "qt/status_notifier_item.h"
@@ -38,6 +38,7 @@ namespace vantrel::qt
         }
 
         const QString WatcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+        const QString WatcherPath = QStringLiteral("/StatusNotifierWatcher");
 
         std::int64_t monotonicMs()
         {
@@ -47,15 +48,6 @@ namespace vantrel::qt
                 return started;
             }();
             return clock.elapsed();
-        }
-
-        // A place a status-notifier host gave, in the device pixels of the screen, in the
-        // toolkit's pixels.
-        QPoint fromHostPixels(QPoint place)
-        {
-            const QScreen *screen = QGuiApplication::primaryScreen();
-            const qreal ratio = (screen == nullptr) ? 1.0 : screen->devicePixelRatio();
-            return (ratio > 0) ? (QPointF(place) / ratio).toPoint() : place;
         }
 
         // The mouse message of a press, release or double-click of a button, or 0.
@@ -101,6 +93,10 @@ namespace vantrel::qt
         QObject::connect(m_watcher.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
                 [this](const QString &, const QString &, const QString &newOwner) { watcherOwnerChanged(newOwner); });
         m_watcherPresent = bus.interface()->isServiceRegistered(WatcherService);
+        // A watcher without a host takes no item; the first host to come is the time to
+        // offer it again.
+        bus.connect(WatcherService, WatcherPath, WatcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                SLOT(hostRegistered()));
     }
 
     TrayIcons::~TrayIcons() = default;
@@ -127,8 +123,11 @@ namespace vantrel::qt
         return (m_entries.erase(keyOf(data)) > 0) ? 1 : 0;
     }
 
+    // With a watcher the XEmbed icon, if there is one, stays until the watcher has taken the
+    // item; if there is none, the watcher's refusal or silence brings it.
     void TrayIcons::show(std::uint64_t key, Entry &entry)
     {
+        entry.item.reset();
         if (!m_watcherPresent || !showItem(key, entry))
             showXEmbed(entry);
     }
@@ -168,11 +167,23 @@ namespace vantrel::qt
                 return;
             found->second.activation.interrupt();
             post(key, winapi::WM_RBUTTONDOWN);
-            post(key, winapi::WM_RBUTTONUP, fromHostPixels(place));
+            post(key, winapi::WM_RBUTTONUP, placeOnScreens(place));
         };
+        // As a choice in the menu that the right-button release pops up: through the tray
+        // callback, whose busy rule holds for the host's menu too.
+        callbacks.onMenuChosen = [this, key](int index) {
+            const auto found = m_entries.find(key);
+            if (found == m_entries.end())
+                return;
+            found->second.activation.interrupt();
+            post(key, winapi::WM_RBUTTONDOWN);
+            post(key, winapi::WM_RBUTTONUP, std::nullopt, index);
+        };
+        callbacks.onAccepted = [this, key] { itemAccepted(key); };
         callbacks.onRefused = [this, key](const QString &why) { itemRefused(key, why); };
-        auto item = std::make_unique<StatusNotifierItem>(
-                entry.tip, entry.programIcon ? programIcon() : QIcon(), std::move(callbacks));
+        const std::optional<toolkit::Menu> &menu = m_toolkit.trayMenu();
+        auto item = std::make_unique<StatusNotifierItem>(entry.tip, entry.programIcon ? programIcon() : QIcon(),
+                menu ? menu->items : std::vector<std::string> {}, std::move(callbacks));
         QString why;
         if (!item->registerWithWatcher(why))
         {
@@ -182,9 +193,17 @@ namespace vantrel::qt
                     qPrintable(why));
             return false;
         }
-        entry.xembed.reset();
         entry.item = std::move(item);
         return true;
+    }
+
+    // A host shows the item now: the XEmbed icon would be a second one (Xfce's panel hosts
+    // both kinds).
+    void TrayIcons::itemAccepted(std::uint64_t key)
+    {
+        const auto found = m_entries.find(key);
+        if (found != m_entries.end())
+            found->second.xembed.reset();
     }
 
     void TrayIcons::itemRefused(std::uint64_t key, const QString &why)
@@ -208,10 +227,14 @@ namespace vantrel::qt
     {
         m_watcherPresent = !newOwner.isEmpty();
         for (auto &[key, entry] : m_entries)
-        {
-            entry.item.reset();
             show(key, entry);
-        }
+    }
+
+    void TrayIcons::hostRegistered()
+    {
+        for (auto &[key, entry] : m_entries)
+            if (!entry.item)
+                show(key, entry);
     }
 
     std::optional<std::uint64_t> TrayIcons::xembedKeyOf(const QObject *widget) const
@@ -265,9 +288,9 @@ namespace vantrel::qt
 
     // One queued call for each notification, in their order; they run from the event loop,
     // once the current event has been handled (also inside a nested loop a handler opened).
-    void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    void TrayIcons::post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place, std::optional<int> choice)
     {
-        m_pending.push_back({key, code, place});
+        m_pending.push_back({key, code, place, choice});
         QMetaObject::invokeMethod(this, "deliverNext", Qt::QueuedConnection);
     }
 
@@ -277,16 +300,35 @@ namespace vantrel::qt
             return;
         const Notification next = m_pending.front();
         m_pending.pop_front();
-        deliver(next.key, next.code, next.place);
+        deliver(next);
     }
 
-    void TrayIcons::deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place)
+    void TrayIcons::deliver(const Notification &notification)
     {
-        const auto entry = m_entries.find(key);
+        const auto entry = m_entries.find(notification.key);
         if ((entry == m_entries.end()) || (entry->second.callbackMessage == 0))
             return;
-        m_toolkit.setPopupPlace(place);
-        m_toolkit.sendMessage(entry->second.window, entry->second.callbackMessage, code);
+        ++m_delivering[notification.key];
+        updateMenusLater();
+        m_toolkit.setPopupPlace(notification.place);
+        m_toolkit.setPopupChoice(notification.choice);
+        m_toolkit.sendMessage(entry->second.window, entry->second.callbackMessage, notification.code);
+        m_toolkit.setPopupChoice(std::nullopt);
         m_toolkit.setPopupPlace(std::nullopt);
+        if (--m_delivering[notification.key] == 0)
+            m_delivering.erase(notification.key);
+        updateMenusLater();
+    }
+
+    void TrayIcons::updateMenusLater()
+    {
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    for (const auto &[key, entry] : m_entries)
+                        if (entry.item)
+                            entry.item->setMenuEnabled(!m_delivering.contains(key));
+                },
+                Qt::QueuedConnection);
     }
 }

@@ -22,10 +22,12 @@ namespace vantrel::qt
     class StatusNotifierItem;
 
     // The tray icons of Shell_NotifyIconA on Linux: a StatusNotifierItem while a status-notifier
-    // watcher is on the session bus (KDE Plasma, GNOME with the AppIndicator extension), else
-    // an XEmbed icon (QSystemTrayIcon) in the notification area of an X11 panel. The icons move
-    // from one to the other whenever the watcher comes or goes, as when the panel starts a few
-    // seconds after the program at log-in. Each mouse notification reaches the icon's window
+    // watcher is on the session bus and a host shows its items (KDE Plasma, LXQt, Xfce, GNOME
+    // with the AppIndicator extension), else an XEmbed icon (QSystemTrayIcon) in the
+    // notification area of an X11 panel. The icons move from one to the other whenever the
+    // watcher comes or goes, as when the panel starts a few seconds after the program at
+    // log-in; the XEmbed icon stays until the watcher has taken the item, so a watcher that
+    // never answers does not leave the program without an icon. Each mouse notification reaches the icon's window
     // from the event loop, never from inside Qt's tray or D-Bus handlers: the tray menu and the
     // message box run nested loops, and the tray host may go away (or the icon be removed)
     // while they run.
@@ -50,12 +52,17 @@ namespace vantrel::qt
         // the double-click, so the menu opens on the right button's release.
         bool eventFilter(QObject *watched, QEvent *event) override;
 
+    private slots:
+        // The watcher's signal that a host has come.
+        void hostRegistered();
+
     private:
         struct Notification
         {
             std::uint64_t key = 0;
             std::int32_t code = 0;
             std::optional<QPoint> place;
+            std::optional<int> choice;   // the item chosen in a host's own menu
         };
 
         struct Entry
@@ -73,19 +80,25 @@ namespace vantrel::qt
         void showXEmbed(Entry &entry);
         // False when the bus would not take the item.
         bool showItem(std::uint64_t key, Entry &entry);
+        void itemAccepted(std::uint64_t key);
         void itemRefused(std::uint64_t key, const QString &why);
         void watcherOwnerChanged(const QString &newOwner);
         // The icon whose XEmbed widget this is, if it is one.
         std::optional<std::uint64_t> xembedKeyOf(const QObject *widget) const;
         // Queues the code for the icon's window; a menu it opens appears at place, or at the
-        // cursor.
-        void post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place = std::nullopt);
+        // cursor, or answers with the choice at once.
+        void post(std::uint64_t key, std::int32_t code, std::optional<QPoint> place = std::nullopt,
+                std::optional<int> choice = std::nullopt);
         Q_INVOKABLE void deliverNext();
-        void deliver(std::uint64_t key, std::int32_t code, std::optional<QPoint> place);
+        void deliver(const Notification &notification);
+        // Greys out the host's menu of each icon whose callback is running (its box or menu
+        // is open), from the event loop, so that a quick notification changes nothing.
+        void updateMenusLater();
 
         QtToolkit &m_toolkit;
         std::map<std::uint64_t, Entry> m_entries;   // by window handle and icon id
         std::deque<Notification> m_pending;
+        std::map<std::uint64_t, int> m_delivering;   // callbacks running, by icon
         std::unique_ptr<QDBusServiceWatcher> m_watcher;
         bool m_watcherPresent = false;
         bool m_filtering = false;

@@ -29,6 +29,10 @@ namespace vantrel::qt
     // Asks the window manager to show the window on every workspace; called before each map.
     void showOnEveryWorkspace(QWidget *window);
 
+    // Asks the window manager (and the panels' task lists) to give the window no taskbar
+    // button; called before each map, as the window manager drops the state on unmap.
+    void leaveOffTaskbar(QWidget *window);
+
     // Sends the requests made so far to the window system now: a request made from a timer's
     // tick would otherwise wait for the next event from the window system.
     void sendRequests();

@@ -238,6 +238,23 @@ namespace vantrel::qt
                 setCardinal(kept.window, m_netWmDesktop, AllDesktops);
             }
 
+            void leaveOffTaskbar(xcb_window_t window)
+            {
+                std::vector<xcb_atom_t> states;
+                const ReplyPointer<xcb_get_property_reply_t> reply(xcb_get_property_reply(m_connection,
+                        xcb_get_property(m_connection, 0, window, m_netWmState, XCB_ATOM_ATOM, 0, MaxStates), nullptr));
+                if ((reply != nullptr) && (reply->format == 32))
+                {
+                    const auto *atoms = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+                    states.assign(atoms, atoms + (xcb_get_property_value_length(reply.get()) / 4));
+                }
+                if (std::find(states.begin(), states.end(), m_netWmStateSkipTaskbar) != states.end())
+                    return;
+                states.push_back(m_netWmStateSkipTaskbar);
+                xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window, m_netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<std::uint32_t>(states.size()), states.data());
+            }
+
             void flush()
             {
                 xcb_flush(m_connection);
@@ -246,15 +263,16 @@ namespace vantrel::qt
         private:
             void internAtoms()
             {
-                const std::array<const char *, 6> names {"WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
-                        "_NET_WM_STATE_STAYS_ON_TOP", "_NET_WM_DESKTOP", "_NET_WM_USER_TIME"};
-                std::array<xcb_intern_atom_cookie_t, 6> cookies {};
+                const std::array<const char *, 7> names {"WM_STATE", "_NET_WM_STATE", "_NET_WM_STATE_ABOVE",
+                        "_NET_WM_STATE_STAYS_ON_TOP", "_NET_WM_DESKTOP", "_NET_WM_USER_TIME",
+                        "_NET_WM_STATE_SKIP_TASKBAR"};
+                std::array<xcb_intern_atom_cookie_t, 7> cookies {};
                 for (std::size_t i = 0; i < names.size(); ++i)
                 {
                     cookies[i] = xcb_intern_atom(
                             m_connection, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
                 }
-                std::array<xcb_atom_t, 6> atoms {};
+                std::array<xcb_atom_t, 7> atoms {};
                 for (std::size_t i = 0; i < cookies.size(); ++i)
                 {
                     const ReplyPointer<xcb_intern_atom_reply_t> reply(
@@ -267,6 +285,7 @@ namespace vantrel::qt
                 m_netWmStateStaysOnTop = atoms[3];
                 m_netWmDesktop = atoms[4];
                 m_netWmUserTime = atoms[5];
+                m_netWmStateSkipTaskbar = atoms[6];
             }
 
             KeptWindow &keptWindow(QWidget *widget)
@@ -510,6 +529,9 @@ namespace vantrel::qt
             xcb_atom_t m_netWmStateStaysOnTop = XCB_ATOM_NONE;
             xcb_atom_t m_netWmDesktop = XCB_ATOM_NONE;
             xcb_atom_t m_netWmUserTime = XCB_ATOM_NONE;
+            xcb_atom_t m_netWmStateSkipTaskbar = XCB_ATOM_NONE;
+            // More states than any window manager sets.
+            static constexpr std::uint32_t MaxStates = 64;
         };
 
         // One watch per application, made on the first request; none where the platform is
@@ -551,6 +573,12 @@ namespace vantrel::qt
     {
         if (StackingWatch *stacking = watch(); (stacking != nullptr) && window->testAttribute(Qt::WA_WState_Created))
             stacking->showOnEveryWorkspace(window);
+    }
+
+    void leaveOffTaskbar(QWidget *window)
+    {
+        if (StackingWatch *stacking = watch(); (stacking != nullptr) && window->testAttribute(Qt::WA_WState_Created))
+            stacking->leaveOffTaskbar(static_cast<xcb_window_t>(window->winId()));
     }
 
     void sendRequests()

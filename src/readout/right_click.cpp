@@ -2,9 +2,9 @@
 
 #include <optional>
 
+#include "contracts/setup_choices.h"
+#include "contracts/window_commands.h"
 #include "measure/units.h"
-#include "shell/interfaces/setup_choices.h"
-#include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
 
 namespace vantrel::readout
@@ -16,7 +16,8 @@ namespace vantrel::readout
         constexpr int AboutItem = 7;
     }
 
-    RightClick::RightClick(toolkit::Toolkit &toolkit, shell::SetupChoices &choices, shell::WindowCommands &commands)
+    RightClick::RightClick(
+            toolkit::Toolkit &toolkit, contracts::SetupChoices &choices, contracts::WindowCommands &commands)
         : m_toolkit {toolkit}
         , m_choices {choices}
         , m_commands {commands}

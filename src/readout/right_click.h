@@ -11,7 +11,7 @@ namespace vantrel::toolkit
     class Toolkit;
 }
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     class SetupChoices;
     class WindowCommands;
@@ -24,7 +24,7 @@ namespace vantrel::readout
     class RightClick final
     {
     public:
-        RightClick(toolkit::Toolkit &toolkit, shell::SetupChoices &choices, shell::WindowCommands &commands);
+        RightClick(toolkit::Toolkit &toolkit, contracts::SetupChoices &choices, contracts::WindowCommands &commands);
 
         // Pops up the menu mnuSub at the place (screen pixels), or at the cursor, with "Close"
         // in bold and runs the chosen item.
@@ -35,8 +35,8 @@ namespace vantrel::readout
         void mnuCopy_Click(std::int16_t Index);
 
         toolkit::Toolkit &m_toolkit;
-        shell::SetupChoices &m_choices;
-        shell::WindowCommands &m_commands;
+        contracts::SetupChoices &m_choices;
+        contracts::WindowCommands &m_commands;
         toolkit::Menu mnuSub;
     };
 }

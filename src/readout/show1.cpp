@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <vector>
 
+#include "contracts/setup_choices.h"
+#include "contracts/window_commands.h"
 #include "measure/shown_line.h"
-#include "shell/interfaces/setup_choices.h"
-#include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
 #include "winapi/user_api.h"
 
@@ -28,35 +27,6 @@ namespace vantrel::readout
         // darken towards the edges, stay clear of the text as they do for a line that fits.
         constexpr int WidenedShareNumerator = 9;
         constexpr int WidenedShareDenominator = 10;
-        constexpr std::string_view Ellipsis = "\u2026";
-
-        bool continuationByte(char byte)
-        {
-            return (static_cast<unsigned char>(byte) & 0xC0U) == 0x80U;
-        }
-
-        // Where each character of UTF-8 text starts.
-        std::vector<std::size_t> characterStarts(std::string_view text)
-        {
-            std::vector<std::size_t> starts;
-            for (std::size_t i = 0; i < text.size(); ++i)
-            {
-                if (!continuationByte(text[i]))
-                    starts.push_back(i);
-            }
-            return starts;
-        }
-
-        // The text with only its first and last characters, kept in this number, around an
-        // ellipsis.
-        std::string middleShortened(std::string_view text, const std::vector<std::size_t> &starts, std::size_t kept)
-        {
-            const std::size_t head = (kept + 1) / 2;
-            const std::size_t tail = kept - head;
-            const std::size_t headEnd = (head < starts.size()) ? starts[head] : text.size();
-            const std::size_t tailStart = (tail == 0) ? text.size() : starts[starts.size() - tail];
-            return std::string {text.substr(0, headEnd)}.append(Ellipsis).append(text.substr(tailStart));
-        }
     }
 
     Show1::Show1(Context context)
@@ -232,19 +202,19 @@ namespace vantrel::readout
                 // The most of the mount point that fits, from both of its ends; never less than
                 // the figure and the unit.
                 const int room = screenPixels * WidenedShareNumerator / WidenedShareDenominator;
-                const std::vector<std::size_t> starts = characterStarts(parts.directory);
                 std::size_t fits = 0;
-                std::size_t tooMany = starts.size();
+                std::size_t tooMany = measure::characterCount(parts.directory);
                 while (fits + 1 < tooMany)
                 {
                     const std::size_t kept = (fits + tooMany) / 2;
-                    const std::string directory = middleShortened(parts.directory, starts, kept);
+                    const std::string directory = measure::middleShortened(parts.directory, kept);
                     if (m_form->textWidth(measure::shownLine({parts.before, directory, parts.after})) <= room)
                         fits = kept;
                     else
                         tooMany = kept;
                 }
-                shown = measure::shownLine({parts.before, middleShortened(parts.directory, starts, fits), parts.after});
+                shown = measure::shownLine(
+                        {parts.before, measure::middleShortened(parts.directory, fits), parts.after});
             }
         }
         Text1.setCaption(shown);

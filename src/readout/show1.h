@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "readout/twips_per_pixel.h"
-#include "shell/loadable_window.h"
+#include "contracts/loadable_window.h"
+#include "contracts/twips_per_pixel.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
@@ -21,7 +21,7 @@ namespace vantrel::winapi
     class UserApi;
 }
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     class SetupChoices;
     class WindowCommands;
@@ -34,16 +34,16 @@ namespace vantrel::readout
     // window's Left, Top, Width and Height; the window system gets them in whole pixels.
     // Its refresh runs when what it shows changes in the setup window, and twice a second so
     // that the strip is put back on top and shown again even where no one reports a change.
-    class Show1 final : public shell::LoadableWindow
+    class Show1 final : public contracts::LoadableWindow
     {
     public:
         struct Context
         {
             toolkit::Toolkit &toolkit;
             winapi::UserApi &user;
-            const shell::SetupChoices &choices;
-            shell::WindowCommands &commands;
-            TwipsPerPixel &twips;
+            const contracts::SetupChoices &choices;
+            contracts::WindowCommands &commands;
+            contracts::TwipsPerPixel &twips;
         };
 
         explicit Show1(Context context);

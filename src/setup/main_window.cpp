@@ -1,8 +1,8 @@
 #include "setup/main_window.h"
 
+#include "contracts/window_commands.h"
 #include "measure/shown_line.h"
 #include "setup/palette.h"
-#include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
 
 namespace vantrel::setup

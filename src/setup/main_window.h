@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
+#include "contracts/setup_choices.h"
 #include "measure/free_space_ticks.h"
 #include "measure/number_format.h"
 #include "measure/unit_sync.h"
 #include "setup/drive_list.h"
-#include "shell/interfaces/setup_choices.h"
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
 
@@ -29,7 +29,7 @@ namespace vantrel::measure
     class MeasuringTimers;
 }
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     class WindowCommands;
 }
@@ -38,7 +38,7 @@ namespace vantrel::setup
 {
     // The setup window: drive, unit, background and text colour. It hosts the measurement,
     // and its caption carries the free-space line that the other windows read.
-    class Main final : public shell::SetupChoices
+    class Main final : public contracts::SetupChoices
     {
     public:
         struct Context
@@ -46,7 +46,7 @@ namespace vantrel::setup
             toolkit::Toolkit &toolkit;
             winapi::SystemApi &system;
             measure::Separators separators;
-            shell::WindowCommands &commands;
+            contracts::WindowCommands &commands;
             // Where the measuring timers tick.
             measure::MeasuringTimers &measuring;
         };

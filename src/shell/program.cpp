@@ -108,7 +108,7 @@ namespace vantrel::shell
         return static_cast<about::AboutOrvik *>(m_aboutOrvik.window());
     }
 
-    const readout::TwipsPerPixel &Program::twipsPerPixel() const
+    const contracts::TwipsPerPixel &Program::twipsPerPixel() const
     {
         return m_twipsPerPixel;
     }

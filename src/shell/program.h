@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "contracts/twips_per_pixel.h"
+#include "contracts/window_commands.h"
 #include "measure/number_format.h"
-#include "readout/twips_per_pixel.h"
-#include "shell/interfaces/window_commands.h"
 #include "shell/window_slot.h"
 
 namespace vantrel::toolkit
@@ -58,7 +58,7 @@ namespace vantrel::shell
     // the windows give about each other. Tray and Main stay loaded for the whole run; the
     // readout and the About window come and go; RightClick is made with the readout's first
     // menu and stays.
-    class Program final : public WindowCommands
+    class Program final : public contracts::WindowCommands
     {
     public:
         explicit Program(Platform platform);
@@ -87,11 +87,11 @@ namespace vantrel::shell
         readout::Show1 *show1() const;
         readout::RightClick *rightClick() const;
         about::AboutOrvik *aboutOrvik() const;
-        const readout::TwipsPerPixel &twipsPerPixel() const;
+        const contracts::TwipsPerPixel &twipsPerPixel() const;
 
     private:
         Platform m_platform;
-        readout::TwipsPerPixel m_twipsPerPixel;
+        contracts::TwipsPerPixel m_twipsPerPixel;
         bool m_mainLoaded = false;
         bool m_ended = false;
 

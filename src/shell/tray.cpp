@@ -5,9 +5,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "contracts/setup_choices.h"
+#include "contracts/window_commands.h"
 #include "measure/shown_line.h"
-#include "shell/interfaces/setup_choices.h"
-#include "shell/interfaces/window_commands.h"
 #include "toolkit/toolkit.h"
 #include "winapi/user_api.h"
 
@@ -29,7 +29,8 @@ namespace vantrel::shell
         };
     }
 
-    Tray::Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const SetupChoices &choices, WindowCommands &commands)
+    Tray::Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const contracts::SetupChoices &choices,
+            contracts::WindowCommands &commands)
         : m_toolkit {toolkit}
         , m_user {user}
         , m_choices {choices}

@@ -17,17 +17,21 @@ namespace vantrel::winapi
     class UserApi;
 }
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     class SetupChoices;
     class WindowCommands;
+}
 
+namespace vantrel::shell
+{
     // The start-up window, never shown: it docks the tray icon, receives the icon's
     // notifications, pops up the tray menu and removes the icon when it is unloaded.
     class Tray final
     {
     public:
-        Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const SetupChoices &choices, WindowCommands &commands);
+        Tray(toolkit::Toolkit &toolkit, winapi::UserApi &user, const contracts::SetupChoices &choices,
+                contracts::WindowCommands &commands);
         ~Tray();
         Tray(const Tray &) = delete;
         Tray &operator=(const Tray &) = delete;
@@ -54,8 +58,8 @@ namespace vantrel::shell
 
         toolkit::Toolkit &m_toolkit;
         winapi::UserApi &m_user;
-        const SetupChoices &m_choices;
-        WindowCommands &m_commands;
+        const contracts::SetupChoices &m_choices;
+        contracts::WindowCommands &m_commands;
 
         toolkit::Menu mnuBar;
         winapi::NOTIFYICONDATA m_iconData {};

@@ -13,7 +13,7 @@ namespace vantrel::shell
 
     WindowSlot::~WindowSlot() = default;
 
-    LoadableWindow *WindowSlot::window() const
+    contracts::LoadableWindow *WindowSlot::window() const
     {
         return m_window.get();
     }
@@ -33,7 +33,7 @@ namespace vantrel::shell
     {
         if (!m_window)
             return;
-        std::shared_ptr<LoadableWindow> unloaded = std::move(m_window);
+        std::shared_ptr<contracts::LoadableWindow> unloaded = std::move(m_window);
         unloaded->Form_Unload();
         m_toolkit.deferToEventLoop([unloaded]() mutable { unloaded.reset(); });
     }

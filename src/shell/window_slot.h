@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "shell/loadable_window.h"
+#include "contracts/loadable_window.h"
 
 namespace vantrel::toolkit
 {
@@ -18,7 +18,7 @@ namespace vantrel::shell
     class WindowSlot final
     {
     public:
-        using Factory = std::function<std::unique_ptr<LoadableWindow>()>;
+        using Factory = std::function<std::unique_ptr<contracts::LoadableWindow>()>;
 
         WindowSlot(toolkit::Toolkit &toolkit, Factory factory);
         ~WindowSlot();
@@ -28,13 +28,13 @@ namespace vantrel::shell
         WindowSlot &operator=(WindowSlot &&) = delete;
 
         // The loaded window, or nullptr.
-        LoadableWindow *window() const;
+        contracts::LoadableWindow *window() const;
         void show();
         void unload();
 
     private:
         toolkit::Toolkit &m_toolkit;
         Factory m_factory;
-        std::unique_ptr<LoadableWindow> m_window;
+        std::unique_ptr<contracts::LoadableWindow> m_window;
     };
 }

@@ -1,9 +1,17 @@
 #include "toolkit/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vantrel::toolkit
 {
+    int twipsPerPixelOf(double dotsPerInch)
+    {
+        if (!(dotsPerInch > 0))
+            return 15;
+        return std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch)));
+    }
+
     int twipsToPixels(double twips, int twipsPerPixel)
     {
         // The default rounding mode rounds a half to the even neighbour.

@@ -42,6 +42,10 @@ namespace vantrel::toolkit
         int twipsPerPixelY = 15;
     };
 
+    // A screen's twips per pixel from its dots per inch: 1440 / dots, rounded, at least 1; 15
+    // (96 dots per inch) when the screen tells none.
+    int twipsPerPixelOf(double dotsPerInch);
+
     // Twips to whole pixels, divided by the screen's own twips per pixel and rounded to the
     // nearest pixel, a half to the even neighbour. The one rule for every window and control.
     int twipsToPixels(double twips, int twipsPerPixel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,4 +16,8 @@ namespace vantrel::toolkit
     };
 
     bool isSeparator(const std::string &caption);
+
+    // The item a pop-up shows as its default (in bold): the one asked for, when it is an item
+    // of the menu that can be chosen; else none.
+    std::optional<std::size_t> defaultItemOf(const Menu &menu, std::optional<int> defaultItem);
 }

@@ -1,10 +1,12 @@
 #include "win32/application_win.h"
 
+#include <iterator>
 #include <string>
 
 #include "measure/measuring_thread.h"
 #include "shell/program.h"
 #include "win32/system_win.h"
+#include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 #include "win32/win32_user_api.h"
 
@@ -14,12 +16,13 @@ namespace vantrel::win32
 {
     namespace
     {
+        // In UTF-8: a separator such as the narrow no-break space has no ANSI form.
         std::string localeText(LCTYPE type, const char *fallback)
         {
-            char text[16] = {};
-            if (::GetLocaleInfoA(LOCALE_USER_DEFAULT, type, text, sizeof(text)) <= 1)
+            wchar_t text[16] = {};
+            if (::GetLocaleInfoW(LOCALE_USER_DEFAULT, type, text, static_cast<int>(std::size(text))) <= 1)
                 return fallback;
-            return text;
+            return utf8(text);
         }
     }
 

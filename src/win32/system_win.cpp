@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 
+#include "win32/wide_text.h"
 #include "winapi/drive_letter.h"
 
 // The platform's headers come last: they define macros named like our records
@@ -49,30 +50,32 @@ namespace vantrel::win32
             return succeeded ? winapi::CallStatus::Ok : winapi::CallStatus::Failed;
         }
 
+        // Labels and share names may hold any letters: they come through the wide calls.
         std::string volumeLabel(const std::string &root)
         {
-            char label[MAX_PATH + 1] = {};
-            if (::GetVolumeInformationA(root.c_str(), label, sizeof(label), nullptr, nullptr, nullptr, nullptr, 0) == 0)
+            wchar_t label[MAX_PATH + 1] = {};
+            if (::GetVolumeInformationW(wide(root).c_str(), label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)
+                    == 0)
                 return {};
-            return label;
+            return utf8(label);
         }
 
         // The share a network drive is connected to ("\\server\share"), or nothing.
         std::string networkName(char letter)
         {
-            const std::string local {letter, ':'};
-            std::string name(MAX_PATH + 1, '\0');
+            const std::wstring local {static_cast<wchar_t>(letter), L':'};
+            std::wstring name(MAX_PATH + 1, L'\0');
             auto length = static_cast<DWORD>(name.size());
-            DWORD result = ::WNetGetConnectionA(local.c_str(), name.data(), &length);
+            DWORD result = ::WNetGetConnectionW(local.c_str(), name.data(), &length);
             if (result == ERROR_MORE_DATA)
             {
-                name.assign(length, '\0');
-                result = ::WNetGetConnectionA(local.c_str(), name.data(), &length);
+                name.assign(length, L'\0');
+                result = ::WNetGetConnectionW(local.c_str(), name.data(), &length);
             }
             if (result != NO_ERROR)
                 return {};
-            name.resize(name.find('\0'));
-            return name;
+            name.resize(name.find(L'\0'));
+            return utf8(name);
         }
 
         std::string listedEntry(char letter)
@@ -222,26 +225,26 @@ namespace vantrel::win32
 
     winapi::CallStatus WindowsSystem::changeDirectory(std::string_view path)
     {
-        const std::string directory {path};
-        return statusOf(::SetCurrentDirectoryA(directory.c_str()) != 0);
+        return statusOf(::SetCurrentDirectoryW(wide(path).c_str()) != 0);
     }
 
+    // In UTF-8, as all of the program's text: a folder's name may hold any letters.
     std::optional<std::string> WindowsSystem::currentDirectory()
     {
         // The length may grow between the two calls when another thread changes directory.
         for (int attempt = 0; attempt < 3; ++attempt)
         {
-            const DWORD needed = ::GetCurrentDirectoryA(0, nullptr);
+            const DWORD needed = ::GetCurrentDirectoryW(0, nullptr);
             if (needed == 0)
                 return std::nullopt;
-            std::string directory(needed, '\0');
-            const DWORD written = ::GetCurrentDirectoryA(needed, directory.data());
+            std::wstring directory(needed, L'\0');
+            const DWORD written = ::GetCurrentDirectoryW(needed, directory.data());
             if (written == 0)
                 return std::nullopt;
             if (written < needed)
             {
                 directory.resize(written);
-                return directory;
+                return utf8(directory);
             }
         }
         return std::nullopt;

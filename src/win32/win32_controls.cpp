@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "toolkit/line_breaks.h"
+#include "win32/wide_text.h"
 #include "win32/win32_form.h"
 #include "win32/win32_toolkit.h"
 
@@ -13,7 +15,7 @@ namespace vantrel::win32
 {
     namespace
     {
-        constexpr const char *PictureBoxClass = "VantrelPictureBox";
+        constexpr const wchar_t *PictureBoxClass = L"VantrelPictureBox";
         constexpr UINT_PTR SubclassId = 1;
         // The picture of the program icon at 96 dots per inch.
         constexpr int IconPixels = 32;
@@ -76,31 +78,33 @@ namespace vantrel::win32
             return ::DefSubclassProc(window, message, wParam, lParam);
         }
 
-        HWND createChild(Win32Form &form, const char *windowClass, DWORD style, DWORD extendedStyle, const char *text,
-                const toolkit::PixelRect &rect)
+        // Child windows of wide text, as their form.
+        HWND createChild(Win32Form &form, const wchar_t *windowClass, DWORD style, DWORD extendedStyle,
+                const std::string &text, const toolkit::PixelRect &rect)
         {
-            return ::CreateWindowExA(extendedStyle, windowClass, text, WS_CHILD | WS_CLIPSIBLINGS | style, rect.x,
-                    rect.y, rect.width, rect.height, form.window(), nullptr, form.toolkit().instance(), nullptr);
+            return ::CreateWindowExW(extendedStyle, windowClass, wide(text).c_str(), WS_CHILD | WS_CLIPSIBLINGS | style,
+                    rect.x, rect.y, rect.width, rect.height, form.window(), nullptr, form.toolkit().instance(),
+                    nullptr);
         }
 
-        const char *pictureBoxClass(HINSTANCE instance)
+        const wchar_t *pictureBoxClass(HINSTANCE instance)
         {
-            WNDCLASSEXA windowClass {};
+            WNDCLASSEXW windowClass {};
             windowClass.cbSize = sizeof(windowClass);
-            if (::GetClassInfoExA(instance, PictureBoxClass, &windowClass) == 0)
+            if (::GetClassInfoExW(instance, PictureBoxClass, &windowClass) == 0)
             {
-                windowClass.lpfnWndProc = ::DefWindowProcA;
+                windowClass.lpfnWndProc = ::DefWindowProcW;
                 windowClass.hInstance = instance;
                 windowClass.lpszClassName = PictureBoxClass;
-                ::RegisterClassExA(&windowClass);
+                ::RegisterClassExW(&windowClass);
             }
             return PictureBoxClass;
         }
 
-        std::string windowText(HWND window)
+        std::wstring windowText(HWND window)
         {
-            std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
-            text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+            std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+            text.resize(static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
             return text;
         }
 
@@ -109,26 +113,6 @@ namespace vantrel::win32
         {
             return static_cast<int>(std::lround(pixels * dotsPerInch / 96.0));
         }
-    }
-
-    std::string windowsLineBreaks(const std::string &text)
-    {
-        std::string lines;
-        lines.reserve(text.size() + 8);
-        for (std::size_t i = 0; i < text.size(); ++i)
-        {
-            const char character = text[i];
-            if ((character != '\r') && (character != '\n'))
-            {
-                lines += character;
-                continue;
-            }
-            lines += "\r\n";
-            const char partner = (character == '\r') ? '\n' : '\r';
-            if ((i + 1 < text.size()) && (text[i + 1] == partner))
-                ++i;
-        }
-        return lines;
     }
 
     LightPeer::LightPeer(Win32Form &form, const toolkit::ControlSpec &layout)
@@ -157,13 +141,52 @@ namespace vantrel::win32
         m_form.invalidate(m_rect);
     }
 
+    void LightPeer::windowWidthChanged(int clientWidth)
+    {
+        if (!m_spec.fillsWidth)
+            return;
+        m_rect.width = std::max(clientWidth - m_rect.x, 0);
+        moved();
+        m_form.invalidate(m_rect);
+    }
+
+    void LightPeer::moved()
+    { }
+
     void LightPeer::focus()
     { }
 
+    // The STATIC class gives no hit to the mouse (HTTRANSPARENT) without SS_NOTIFY.
     LabelPeer::LabelPeer(Win32Form &form, toolkit::Label &label, const toolkit::ControlSpec &layout)
         : LightPeer {form, layout}
         , m_label {label}
-    { }
+        , m_window {createChild(form, WC_STATICW, SS_OWNERDRAW | (label.visible() ? WS_VISIBLE : 0), 0,
+                  toolkit::withLineBreaks(label.caption(), "\r\n"), m_rect)}
+    {
+        ::SetWindowPos(m_window, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+
+    HWND__ *LabelPeer::window() const
+    {
+        return m_window;
+    }
+
+    void LabelPeer::update()
+    {
+        const std::wstring text = wide(toolkit::withLineBreaks(m_label.caption(), "\r\n"));
+        if (windowText(m_window) != text)
+            ::SetWindowTextW(m_window, text.c_str());
+        const bool shown = (::GetWindowLongPtrW(m_window, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != m_label.visible())
+            ::ShowWindow(m_window, m_label.visible() ? SW_SHOWNA : SW_HIDE);
+        LightPeer::update();
+    }
+
+    // Before the place is drawn afresh, so that the label's window draws all of it.
+    void LabelPeer::moved()
+    {
+        ::MoveWindow(m_window, m_rect.x, m_rect.y, m_rect.width, m_rect.height, FALSE);
+    }
 
     bool LabelPeer::shown() const
     {
@@ -184,7 +207,8 @@ namespace vantrel::win32
             ::FrameRect(dc, &area, ::GetSysColorBrush(COLOR_WINDOWFRAME));
             ::InflateRect(&area, -1, -1);
         }
-        const std::string text = windowsLineBreaks(m_label.caption());
+        // Exactly the text that other programs read from the label's window.
+        const std::wstring text = windowText(m_window);
         if (text.empty())
             return;
         ::SetBkMode(dc, TRANSPARENT);
@@ -197,12 +221,12 @@ namespace vantrel::win32
         {
             // Centred down: the lines' height, then as much room above them as below.
             RECT measured = area;
-            ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &measured, flags | DT_CALCRECT);
+            ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, flags | DT_CALCRECT);
             const LONG spare = (area.bottom - area.top) - (measured.bottom - measured.top);
             if (spare > 0)
                 area.top += spare / 2;
         }
-        ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, flags);
+        ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, flags);
         ::SelectObject(dc, previous);
     }
 
@@ -343,7 +367,7 @@ namespace vantrel::win32
     ComboBoxPeer::ComboBoxPeer(Win32Form &form, toolkit::ComboBox &comboBox, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, comboBox,
                 // The window's height includes the list that drops down: room for ten entries.
-                createChild(form, WC_COMBOBOXA,
+                createChild(form, WC_COMBOBOXW,
                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS, 0, "",
                         [&] {
                             toolkit::PixelRect rect = form.place(layout.rect);
@@ -359,14 +383,14 @@ namespace vantrel::win32
     void ComboBoxPeer::update()
     {
         const std::vector<std::string> &items = m_comboBox.items();
-        bool same = (static_cast<std::size_t>(::SendMessageA(m_window, CB_GETCOUNT, 0, 0)) == items.size());
+        bool same = (static_cast<std::size_t>(::SendMessageW(m_window, CB_GETCOUNT, 0, 0)) == items.size());
         for (std::size_t i = 0; same && (i < items.size()); ++i)
         {
-            const auto length = ::SendMessageA(m_window, CB_GETLBTEXTLEN, i, 0);
-            std::string shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, '\0');
-            ::SendMessageA(m_window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
+            const auto length = ::SendMessageW(m_window, CB_GETLBTEXTLEN, i, 0);
+            std::wstring shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
+            ::SendMessageW(m_window, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(shown.data()));
             shown.resize(static_cast<std::size_t>(std::max<LRESULT>(length, 0)));
-            same = (shown == items[i]);
+            same = (shown == wide(items[i]));
         }
         // Neither filling the list nor selecting an entry from here tells the control: only the
         // user's choices come back as CBN_SELCHANGE.
@@ -374,7 +398,7 @@ namespace vantrel::win32
         {
             ::SendMessageA(m_window, CB_RESETCONTENT, 0, 0);
             for (const std::string &item : items)
-                ::SendMessageA(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+                ::SendMessageW(m_window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
         }
         if (::SendMessageA(m_window, CB_GETCURSEL, 0, 0) != m_comboBox.listIndex())
             ::SendMessageA(m_window, CB_SETCURSEL, static_cast<WPARAM>(m_comboBox.listIndex()), 0);
@@ -391,7 +415,7 @@ namespace vantrel::win32
 
     SliderPeer::SliderPeer(Win32Form &form, toolkit::Slider &slider, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, slider,
-                createChild(form, TRACKBAR_CLASSA, WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0,
+                createChild(form, TRACKBAR_CLASSW, WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0,
                         "", form.place(layout.rect))}
         , m_slider {slider}
     {
@@ -416,7 +440,7 @@ namespace vantrel::win32
 
     ButtonPeer::ButtonPeer(Win32Form &form, toolkit::Button &button, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, button,
-                createChild(form, WC_BUTTONA, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, button.caption().c_str(),
+                createChild(form, WC_BUTTONW, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, button.caption(),
                         form.place(layout.rect))}
         , m_button {button}
     {
@@ -426,8 +450,9 @@ namespace vantrel::win32
 
     void ButtonPeer::update()
     {
-        if (windowText(m_window) != m_button.caption())
-            ::SetWindowTextA(m_window, m_button.caption().c_str());
+        const std::wstring caption = wide(m_button.caption());
+        if (windowText(m_window) != caption)
+            ::SetWindowTextW(m_window, caption.c_str());
         showAs(m_button.visible());
     }
 
@@ -452,7 +477,7 @@ namespace vantrel::win32
 
     TextBoxPeer::TextBoxPeer(Win32Form &form, toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
         : WindowedPeer {form, textBox,
-                createChild(form, WC_EDITA,
+                createChild(form, WC_EDITW,
                         WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
                         WS_EX_CLIENTEDGE, "", form.place(layout.rect))}
         , m_textBox {textBox}
@@ -467,7 +492,7 @@ namespace vantrel::win32
         if (m_textBox.text() != m_shownText)
         {
             m_shownText = m_textBox.text();
-            ::SetWindowTextA(m_window, windowsLineBreaks(m_shownText).c_str());
+            ::SetWindowTextW(m_window, wide(toolkit::withLineBreaks(m_shownText, "\r\n")).c_str());
         }
         showAs(m_textBox.visible());
     }

@@ -13,8 +13,8 @@ namespace vantrel::win32
 {
     class Win32Form;
 
-    // A control without a window of its own: its form draws it and hands it the mouse events
-    // over it.
+    // A control that its form draws, in the stacking order of the lightweight controls, and
+    // whose mouse events the form hands it.
     class LightPeer : public toolkit::ControlPeer
     {
     public:
@@ -23,6 +23,9 @@ namespace vantrel::win32
         const toolkit::PixelRect &rect() const;
         bool contains(int x, int y) const;
         bool handCursor() const;
+        // The window's client area is this wide now: a control that fills the window's width
+        // reaches its right edge.
+        void windowWidthChanged(int clientWidth);
         virtual bool shown() const = 0;
         virtual void paint(HDC__ *dc) = 0;
         // The control that gets the mouse events over it; nullptr: they are the window's.
@@ -32,11 +35,18 @@ namespace vantrel::win32
         void focus() override;
 
     protected:
+        // The control's place changed.
+        virtual void moved();
+
         Win32Form &m_form;
         const toolkit::ControlSpec m_spec;
-        const toolkit::PixelRect m_rect;
+        toolkit::PixelRect m_rect;
     };
 
+    // A label's text lives in an owner-drawn STATIC child at the label's place, so that other
+    // programs (screen readers, tests) read it with WM_GETTEXT. The child lies below every
+    // other child window and lets the mouse through to the form; the form draws its part of
+    // the client area, pictures below the label included, when the child asks for it.
     class LabelPeer final : public LightPeer
     {
     public:
@@ -44,9 +54,13 @@ namespace vantrel::win32
         bool shown() const override;
         void paint(HDC__ *dc) override;
         toolkit::PointerControl *pointerControl() override;
+        void update() override;
+        void moved() override;
+        HWND__ *window() const;
 
     private:
         toolkit::Label &m_label;
+        HWND__ *m_window;
     };
 
     class PicturePeer final : public LightPeer
@@ -167,8 +181,4 @@ namespace vantrel::win32
     private:
         toolkit::PictureBox &m_pictureBox;
     };
-
-    // The text as a Windows label draws its lines: each CR LF, LF CR, lone CR or lone LF ends
-    // one line.
-    std::string windowsLineBreaks(const std::string &text);
 }

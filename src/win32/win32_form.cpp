@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "toolkit/controls.h"
+#include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_toolkit.h"
 
@@ -12,29 +13,30 @@ namespace vantrel::win32
 {
     namespace
     {
-        constexpr const char *FormClass = "VantrelForm";
+        constexpr const wchar_t *FormClass = L"VantrelForm";
 
         LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         {
             if (message == WM_NCCREATE)
             {
-                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
-                ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+                const auto *create = fromInteger<const CREATESTRUCTW *>(lParam);
+                ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
-            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            auto *form = fromInteger<Win32Form *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
             if (form == nullptr)
-                return ::DefWindowProcA(window, message, wParam, lParam);
+                return ::DefWindowProcW(window, message, wParam, lParam);
             if (message == WM_NCDESTROY)
-                ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+                ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
             const Win32Toolkit::Handling handling(form->toolkit());
             return form->handleMessage(window, message, wParam, lParam);
         }
 
-        const char *formClass(HINSTANCE instance)
+        // A window of wide text: its title, like every text of the program, may hold any letter.
+        const wchar_t *formClass(HINSTANCE instance)
         {
-            WNDCLASSEXA windowClass {};
+            WNDCLASSEXW windowClass {};
             windowClass.cbSize = sizeof(windowClass);
-            if (::GetClassInfoExA(instance, FormClass, &windowClass) == 0)
+            if (::GetClassInfoExW(instance, FormClass, &windowClass) == 0)
             {
                 // Double-clicks are reported; the form paints its whole client area itself.
                 windowClass.style = CS_DBLCLKS;
@@ -42,7 +44,7 @@ namespace vantrel::win32
                 windowClass.hInstance = instance;
                 windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));   // IDC_ARROW
                 windowClass.lpszClassName = FormClass;
-                ::RegisterClassExA(&windowClass);
+                ::RegisterClassExW(&windowClass);
             }
             return FormClass;
         }
@@ -116,8 +118,8 @@ namespace vantrel::win32
         // The layout gives the client area; the window is that with its frame.
         RECT outer {0, 0, design.width, design.height};
         ::AdjustWindowRectEx(&outer, style.style, FALSE, style.extended);
-        m_window = ::CreateWindowExA(style.extended, formClass(toolkit.instance()), m_caption.c_str(), style.style,
-                design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+        m_window = ::CreateWindowExW(style.extended, formClass(toolkit.instance()), wide(m_caption).c_str(),
+                style.style, design.x, design.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
                 toolkit.instance(), this);
         if (layout.programIcon)
         {
@@ -154,11 +156,11 @@ namespace vantrel::win32
         if (caption == m_caption)
             return;
         m_caption = caption;
-        ::SetWindowTextA(m_window, m_caption.c_str());
+        ::SetWindowTextW(m_window, wide(m_caption).c_str());
     }
 
-    // The title bar shows the caption itself: the window's text is in the ANSI code page,
-    // which has no direction isolates.
+    // The window's text is both what other windows read and the title bar's: the caption
+    // itself. On Windows the line's folder is a drive root, which needs no direction marks.
     void Win32Form::setCaption(const std::string &caption, const std::string &)
     {
         setCaption(caption);
@@ -283,7 +285,8 @@ namespace vantrel::win32
             return 0;
         HGDIOBJ previous = ::SelectObject(context, m_toolkit.font(m_spec.font, m_spec.font));
         SIZE size {};
-        ::GetTextExtentPoint32A(context, text.c_str(), static_cast<int>(text.size()), &size);
+        const std::wstring line = wide(text);
+        ::GetTextExtentPoint32W(context, line.c_str(), static_cast<int>(line.size()), &size);
         ::SelectObject(context, previous);
         ::ReleaseDC(m_window, context);
         return size.cx;
@@ -299,31 +302,20 @@ namespace vantrel::win32
         return toolkit::pixelRect(rect, m_screen);
     }
 
+    // The labels' windows there too, which draw the lightweight controls below them.
     void Win32Form::invalidate(const toolkit::PixelRect &rect)
     {
         const RECT area {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-        ::InvalidateRect(m_window, &area, FALSE);
+        ::RedrawWindow(m_window, &area, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     }
 
     void Win32Form::focusNext(HWND__ *from, bool backwards)
     {
-        const auto count = static_cast<int>(m_tabOrder.size());
-        if (count == 0)
-            return;
-        const auto found = std::find_if(
-                m_tabOrder.begin(), m_tabOrder.end(), [from](const Focusable &entry) { return entry.window == from; });
-        int index = (found == m_tabOrder.end()) ? (backwards ? 0 : count - 1)
-                                                : static_cast<int>(found - m_tabOrder.begin());
-        for (int step = 0; step < count; ++step)
-        {
-            index = (index + (backwards ? count - 1 : 1)) % count;
-            HWND candidate = m_tabOrder[static_cast<std::size_t>(index)].window;
-            if ((::IsWindowVisible(candidate) != 0) && (::IsWindowEnabled(candidate) != 0))
-            {
-                ::SetFocus(candidate);
-                return;
-            }
-        }
+        const std::optional<HWND> next = m_tabOrder.next(from, backwards, [](HWND candidate) {
+            return (::IsWindowVisible(candidate) != 0) && (::IsWindowEnabled(candidate) != 0);
+        });
+        if (next)
+            ::SetFocus(*next);
     }
 
     void Win32Form::focusTaken(HWND__ *control)
@@ -355,12 +347,11 @@ namespace vantrel::win32
     void Win32Form::addWindowed(
             std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout)
     {
-        if (layout.tabIndex >= 0)
-        {
-            m_tabOrder.push_back({layout.tabIndex, peer->window()});
-            std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
-                    [](const Focusable &a, const Focusable &b) { return a.tabIndex < b.tabIndex; });
-        }
+        m_tabOrder.add(layout.tabIndex, peer->window());
+        // Above the windows before it, the labels' included: a new child window would go below.
+        ::SetWindowPos(peer->window(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        if (layout.fillsWidth)
+            m_windowedFillingWidth.push_back(peer->window());
         control.attach(peer.get());
         m_windowed.push_back(std::move(peer));
     }
@@ -371,25 +362,31 @@ namespace vantrel::win32
         m_lights.push_back(std::move(peer));
     }
 
-    // Drawn into a bitmap first and put on the screen at once, so nothing flickers.
     void Win32Form::paint()
     {
         PAINTSTRUCT painting {};
         HDC screen = ::BeginPaint(m_window, &painting);
-        RECT client {};
-        ::GetClientRect(m_window, &client);
-        HDC buffer = ::CreateCompatibleDC(screen);
-        HBITMAP bitmap =
-                ::CreateCompatibleBitmap(screen, std::max<LONG>(client.right, 1), std::max<LONG>(client.bottom, 1));
-        HGDIOBJ previous = ::SelectObject(buffer, bitmap);
-        paintControls(buffer);
         const RECT &area = painting.rcPaint;
-        ::BitBlt(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, buffer, area.left,
-                area.top, SRCCOPY);
+        paintPart(screen, area.left, area.top, area.right - area.left, area.bottom - area.top, area.left, area.top);
+        ::EndPaint(m_window, &painting);
+    }
+
+    // A part of the client area, drawn into a bitmap first and put on the target at once, so
+    // nothing flickers.
+    void Win32Form::paintPart(HDC__ *target, int left, int top, int width, int height, int targetX, int targetY)
+    {
+        if ((width <= 0) || (height <= 0))
+            return;
+        HDC buffer = ::CreateCompatibleDC(target);
+        HBITMAP bitmap = ::CreateCompatibleBitmap(target, width, height);
+        HGDIOBJ previous = ::SelectObject(buffer, bitmap);
+        ::SetViewportOrgEx(buffer, -left, -top, nullptr);
+        paintControls(buffer);
+        ::SetViewportOrgEx(buffer, 0, 0, nullptr);
+        ::BitBlt(target, targetX, targetY, width, height, buffer, 0, 0, SRCCOPY);
         ::SelectObject(buffer, previous);
         ::DeleteObject(bitmap);
         ::DeleteDC(buffer);
-        ::EndPaint(m_window, &painting);
     }
 
     void Win32Form::paintControls(HDC__ *dc)
@@ -414,6 +411,20 @@ namespace vantrel::win32
             const RECT area {shown.place.x, shown.place.y, shown.place.x + shown.place.width,
                     shown.place.y + shown.place.height};
             ::DrawFocusRect(dc, &area);
+        }
+    }
+
+    void Win32Form::widthChanged(int clientWidth)
+    {
+        for (const std::unique_ptr<LightPeer> &light : m_lights)
+            light->windowWidthChanged(clientWidth);
+        for (HWND child : m_windowedFillingWidth)
+        {
+            RECT place {};
+            ::GetWindowRect(child, &place);
+            ::MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&place), 2);
+            ::MoveWindow(child, place.left, place.top, std::max<LONG>(clientWidth - place.left, 0),
+                    place.bottom - place.top, TRUE);
         }
     }
 
@@ -495,6 +506,22 @@ namespace vantrel::win32
             return 0;
         case WM_ERASEBKGND:
             return 1;
+        case WM_DRAWITEM:
+        {
+            // A label's window: the form's controls at its place.
+            const auto *item = fromInteger<const DRAWITEMSTRUCT *>(lParam);
+            if (item->CtlType != ODT_STATIC)
+                break;
+            RECT place {};
+            ::GetWindowRect(item->hwndItem, &place);
+            ::MapWindowPoints(HWND_DESKTOP, m_window, reinterpret_cast<POINT *>(&place), 2);
+            paintPart(item->hDC, place.left, place.top, place.right - place.left, place.bottom - place.top, 0, 0);
+            return TRUE;
+        }
+        case WM_SIZE:
+            if (wParam != SIZE_MINIMIZED)
+                widthChanged(LOWORD(lParam));
+            break;
         case WM_MOUSEMOVE:
         {
             LightPeer *light = (m_pressed != nullptr) ? m_pressed : lightAt(lowSigned(lParam), highSigned(lParam));
@@ -609,6 +636,6 @@ namespace vantrel::win32
         default:
             break;
         }
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 }

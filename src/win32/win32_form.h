@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "toolkit/form.h"
+#include "toolkit/tab_order.h"
 
 struct HDC__;
 struct HWND__;
@@ -17,10 +18,12 @@ namespace vantrel::win32
     class Win32Toolkit;
 
     // A window of the Windows toolkit: a top-level window with the controls of its layout.
-    // Labels, pictures and rules have no window of their own: the form draws them in their
-    // stacking order and gives them the mouse events over them, as lightweight controls.
-    // Lists, the slider, buttons, the text box and picture boxes are real child windows,
-    // which always lie above the lightweight controls.
+    // Labels, pictures and rules are lightweight controls: the form draws them in their
+    // stacking order and gives them the mouse events over them (a label's text lives in a
+    // window of its own that the form draws, for other programs to read). Lists, the slider,
+    // buttons, the text box and picture boxes are real child windows, which always lie above
+    // the lightweight controls. Controls that fill the window's width follow it when the
+    // window is resized.
     class Win32Form final : public toolkit::Form
     {
     public:
@@ -76,11 +79,6 @@ namespace vantrel::win32
         std::intptr_t handleMessage(HWND__ *window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
     private:
-        struct Focusable
-        {
-            int tabIndex;
-            HWND__ *window;
-        };
         // A control out of sight whose focus the window shows as a focus rectangle.
         struct FocusShown
         {
@@ -92,8 +90,10 @@ namespace vantrel::win32
                 std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout);
         void addLight(std::unique_ptr<LightPeer> peer);
         void paint();
+        void paintPart(HDC__ *target, int left, int top, int width, int height, int targetX, int targetY);
         void paintControls(HDC__ *dc);
         void focusChanged(HWND__ *control);
+        void widthChanged(int clientWidth);
         LightPeer *lightAt(int x, int y) const;
         WindowedPeer *windowedPeer(HWND__ *window) const;
         std::intptr_t mouseButton(unsigned message, int x, int y);
@@ -107,7 +107,8 @@ namespace vantrel::win32
         // The controls' peers live until the window is gone.
         std::vector<std::unique_ptr<LightPeer>> m_lights;   // bottom of the stacking order first
         std::vector<std::unique_ptr<WindowedPeer>> m_windowed;
-        std::vector<Focusable> m_tabOrder;
+        std::vector<HWND__ *> m_windowedFillingWidth;
+        toolkit::TabOrder<HWND__ *> m_tabOrder;
         std::vector<FocusShown> m_focusShown;
         HWND__ *m_focus = nullptr;
         // The lightweight control a mouse button was pressed on: it gets the moves and the

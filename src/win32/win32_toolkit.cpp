@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "win32/resource_ids.h"
+#include "win32/wide_text.h"
 #include "win32/win32_form.h"
 
 #include "win32/windows_headers.h"
@@ -13,7 +14,7 @@ namespace vantrel::win32
 {
     namespace
     {
-        constexpr const char *HiddenClass = "VantrelToolkit";
+        constexpr const wchar_t *HiddenClass = L"VantrelToolkit";
         // Posted so that the message loop wakes up and runs what was deferred.
         constexpr UINT WakeMessage = WM_APP + 1;
         // Posted from another thread: what it handed over waits in the posted queue.
@@ -23,26 +24,26 @@ namespace vantrel::win32
         {
             if (message == WM_NCCREATE)
             {
-                const auto *create = fromInteger<const CREATESTRUCTA *>(lParam);
-                ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+                const auto *create = fromInteger<const CREATESTRUCTW *>(lParam);
+                ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
-            auto *toolkit = fromInteger<Win32Toolkit *>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+            auto *toolkit = fromInteger<Win32Toolkit *>(::GetWindowLongPtrW(window, GWLP_USERDATA));
             if (toolkit == nullptr)
-                return ::DefWindowProcA(window, message, wParam, lParam);
+                return ::DefWindowProcW(window, message, wParam, lParam);
             const Win32Toolkit::Handling handling(*toolkit);
             return toolkit->handleMessage(window, message, wParam, lParam);
         }
 
         HWND createHiddenWindow(HINSTANCE instance, Win32Toolkit *toolkit)
         {
-            WNDCLASSEXA windowClass {};
+            WNDCLASSEXW windowClass {};
             windowClass.cbSize = sizeof(windowClass);
             windowClass.lpfnWndProc = hiddenProcedure;
             windowClass.hInstance = instance;
             windowClass.lpszClassName = HiddenClass;
-            ::RegisterClassExA(&windowClass);
+            ::RegisterClassExW(&windowClass);
             // A top-level window, never shown: message-only windows get no broadcasts.
-            return ::CreateWindowExA(WS_EX_TOOLWINDOW, HiddenClass, "Vantrel", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+            return ::CreateWindowExW(WS_EX_TOOLWINDOW, HiddenClass, L"Vantrel", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                     instance, toolkit);
         }
 
@@ -52,11 +53,6 @@ namespace vantrel::win32
             const int dots = ::GetDeviceCaps(screen, index);
             ::ReleaseDC(nullptr, screen);
             return (dots > 0) ? dots : 96;
-        }
-
-        int twipsPerPixel(int dotsPerInch)
-        {
-            return std::max(1, static_cast<int>(std::lround(1440.0 / dotsPerInch)));
         }
 
         int pictureResource(toolkit::PictureId picture)
@@ -119,8 +115,8 @@ namespace vantrel::win32
     toolkit::ScreenMetrics Win32Toolkit::screen() const
     {
         toolkit::ScreenMetrics metrics;
-        metrics.twipsPerPixelX = twipsPerPixel(m_dotsPerInchX);
-        metrics.twipsPerPixelY = twipsPerPixel(m_dotsPerInchY);
+        metrics.twipsPerPixelX = toolkit::twipsPerPixelOf(m_dotsPerInchX);
+        metrics.twipsPerPixelY = toolkit::twipsPerPixelOf(m_dotsPerInchY);
         metrics.widthTwips = ::GetSystemMetrics(SM_CXSCREEN) * metrics.twipsPerPixelX;
         metrics.heightTwips = ::GetSystemMetrics(SM_CYSCREEN) * metrics.twipsPerPixelY;
         return metrics;
@@ -153,8 +149,8 @@ namespace vantrel::win32
     {
         // Modal to every window of the program, and in front even when another program is
         // the active one (a double-click on the tray icon).
-        return ::MessageBoxA(
-                nullptr, text.c_str(), title.c_str(), static_cast<UINT>(style) | MB_TASKMODAL | MB_SETFOREGROUND);
+        return ::MessageBoxW(nullptr, wide(text).c_str(), wide(title).c_str(),
+                static_cast<UINT>(style) | MB_TASKMODAL | MB_SETFOREGROUND);
     }
 
     std::optional<int> Win32Toolkit::popupMenu(
@@ -166,12 +162,12 @@ namespace vantrel::win32
         for (std::size_t i = 0; i < menu.items.size(); ++i)
         {
             if (toolkit::isSeparator(menu.items[i]))
-                ::AppendMenuA(popup, MF_SEPARATOR, 0, nullptr);
+                ::AppendMenuW(popup, MF_SEPARATOR, 0, nullptr);
             else
-                ::AppendMenuA(popup, MF_STRING, i + 1, menu.items[i].c_str());
+                ::AppendMenuW(popup, MF_STRING, i + 1, wide(menu.items[i]).c_str());
         }
-        if (defaultItem && (*defaultItem >= 0) && (*defaultItem < static_cast<int>(menu.items.size())))
-            ::SetMenuDefaultItem(popup, static_cast<UINT>(*defaultItem), TRUE);
+        if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
+            ::SetMenuDefaultItem(popup, static_cast<UINT>(*shownDefault), TRUE);
         POINT at {};
         if (place)
             at = {place->x, place->y};
@@ -220,7 +216,7 @@ namespace vantrel::win32
         int status = 0;
         while (true)
         {
-            const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+            const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
             if (got == 0)
             {
                 status = static_cast<int>(message.wParam);
@@ -232,7 +228,7 @@ namespace vantrel::win32
                 break;
             }
             ::TranslateMessage(&message);
-            ::DispatchMessageA(&message);
+            ::DispatchMessageW(&message);
             runDeferred();
         }
         runDeferred();
@@ -343,7 +339,7 @@ namespace vantrel::win32
             broadcast->second();
             return 0;
         }
-        return ::DefWindowProcA(window, message, wParam, lParam);
+        return ::DefWindowProcW(window, message, wParam, lParam);
     }
 
     void Win32Toolkit::runDeferred()

@@ -2,27 +2,39 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <iterator>
+#include <string>
+#include <string_view>
 
+#include "win32/wide_text.h"
 #include "win32/win32_toolkit.h"
 
 #include "win32/windows_headers.h"
 
 namespace vantrel::win32
 {
-    // Our records have the layout of the platform's: the tray icon's in its first version
-    // (88 bytes in 32-bit builds, 104 in 64-bit ones).
-    static_assert(static_cast<std::size_t>(NOTIFYICONDATAA_V1_SIZE) == sizeof(winapi::NOTIFYICONDATA));
-    static_assert(offsetof(::NOTIFYICONDATAA, hWnd) == offsetof(winapi::NOTIFYICONDATA, hWnd));
-    static_assert(offsetof(::NOTIFYICONDATAA, hIcon) == offsetof(winapi::NOTIFYICONDATA, hIcon));
-    static_assert(offsetof(::NOTIFYICONDATAA, szTip) == offsetof(winapi::NOTIFYICONDATA, szTip));
-    static_assert(sizeof(::POINT) == sizeof(winapi::POINT));
-
     namespace
     {
         bool sameIcon(const winapi::NOTIFYICONDATA &a, const winapi::NOTIFYICONDATA &b)
         {
             return (a.hWnd == b.hWnd) && (a.uID == b.uID);
+        }
+
+        // The record in the wide form of its first version: the tip, UTF-8 up to its NUL, in
+        // UTF-16, cut to the 63 characters the record holds.
+        ::NOTIFYICONDATAW wideRecord(const winapi::NOTIFYICONDATA &data)
+        {
+            ::NOTIFYICONDATAW record {};
+            record.cbSize = NOTIFYICONDATAW_V1_SIZE;
+            record.hWnd = fromInteger<HWND>(data.hWnd);
+            record.uID = data.uID;
+            record.uFlags = data.uFlags;
+            record.uCallbackMessage = data.uCallbackMessage;
+            record.hIcon = fromInteger<HICON>(data.hIcon);
+            const std::string_view tip {data.szTip, std::size(data.szTip)};
+            const std::wstring wideTip = wide(tip.substr(0, tip.find('\0')));
+            wideTip.copy(record.szTip, std::min<std::size_t>(wideTip.size(), std::size(record.szTip) - 1));
+            return record;
         }
     }
 
@@ -32,16 +44,13 @@ namespace vantrel::win32
         toolkit.onBroadcast("TaskbarCreated", [this] { addIconsAgain(); });
     }
 
-    // The record goes to the system in its platform form and comes back from it, as the
-    // system may write to it.
+    // The record goes to the system in its wide form, so that the tip may hold any letter.
     std::int32_t Win32UserApi::Shell_NotifyIconA(std::uint32_t message, winapi::NOTIFYICONDATA *data)
     {
         if (data == nullptr)
             return 0;
-        ::NOTIFYICONDATAA record {};
-        std::memcpy(&record, data, sizeof(winapi::NOTIFYICONDATA));
-        const BOOL done = ::Shell_NotifyIconA(message, &record);
-        std::memcpy(static_cast<void *>(data), &record, sizeof(winapi::NOTIFYICONDATA));
+        ::NOTIFYICONDATAW record = wideRecord(*data);
+        const BOOL done = ::Shell_NotifyIconW(message, &record);
         // An icon asked for before the taskbar was there (the program started with the
         // session) comes once the taskbar is made, like one the taskbar lost.
         std::erase_if(m_icons, [data](const winapi::NOTIFYICONDATA &icon) { return sameIcon(icon, *data); });
@@ -71,11 +80,10 @@ namespace vantrel::win32
 
     void Win32UserApi::addIconsAgain()
     {
-        for (winapi::NOTIFYICONDATA &icon : m_icons)
+        for (const winapi::NOTIFYICONDATA &icon : m_icons)
         {
-            ::NOTIFYICONDATAA record {};
-            std::memcpy(&record, &icon, sizeof(winapi::NOTIFYICONDATA));
-            ::Shell_NotifyIconA(NIM_ADD, &record);
+            ::NOTIFYICONDATAW record = wideRecord(icon);
+            ::Shell_NotifyIconW(NIM_ADD, &record);
         }
     }
 }

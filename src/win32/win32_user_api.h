@@ -9,8 +9,9 @@ namespace vantrel::win32
 {
     class Win32Toolkit;
 
-    // The calls on windows as the system's own: Shell_NotifyIconA with the record in its
-    // first version (NOTIFYICONDATAA_V1_SIZE), GetCursorPos and SetWindowPos. The icons it
+    // The calls on windows as the system's own: the tray icon's record goes in the wide form of
+    // its first version (NOTIFYICONDATAW_V1_SIZE), its tip turned from UTF-8; GetCursorPos and
+    // SetWindowPos. The icons it
     // asked for come back by themselves when the taskbar is made (again: Explorer restarted).
     // While a pop-up menu of the program is open, a window kept on top keeps its place in
     // the stacking order, so that the menu stays above it.

@@ -89,8 +89,11 @@ namespace
         EXPECT_TRUE(window->Image1.visible());
         EXPECT_TRUE(window->Label4.caption().empty());
         EXPECT_EQ(window->Label3.caption(), "OK");
-        EXPECT_EQ(window->Label1.caption(), about::DistributionNotice);
-        EXPECT_EQ(window->Label2.caption(), about::MakerNotice);
+        EXPECT_EQ(window->Label1.caption(),
+                "Vantrel is free software under the MIT licence: you may use it, copy it and give it away "
+                "free of charge, and change it, as long as its copyright and licence notice go with it.");
+        EXPECT_EQ(window->Label2.caption(),
+                std::string("Vantrel ") + Version + " Copyright (c) 2026 Orvik. MIT licence.");
         EXPECT_EQ(form.focused(), &window->Command1);
         EXPECT_EQ(about.layout("Label1").font.points, 9.0);
         EXPECT_EQ(about.layout("Label2").font.points, 6.75);

@@ -23,7 +23,11 @@ namespace
     struct Strip
     {
         explicit Strip(int widthPixels = 1024, int heightPixels = 768, int twipsPerPixel = 15)
-            : running {test::rootDrive(), widthPixels, heightPixels, twipsPerPixel}
+            : Strip(widthPixels, heightPixels, twipsPerPixel, twipsPerPixel)
+        { }
+
+        Strip(int widthPixels, int heightPixels, int twipsPerPixelX, int twipsPerPixelY)
+            : running {test::rootDrive(), widthPixels, heightPixels, twipsPerPixelX, twipsPerPixelY}
         { }
 
         readout::Show1 *show1() const
@@ -126,7 +130,7 @@ namespace
         EXPECT_FALSE(strip.show1()->Image2.visible());
         // A new line reaches the strip at its next refresh.
         strip.running.advance(1000);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
     }
 
     TEST(Show1, PictureFollowsTheBackground)
@@ -183,7 +187,7 @@ namespace
                     ChangeCase {"free_space",
                             [](test::RunningProgram &running) { running.system.drive('c').freeClusters = 12500; }, 10,
                             [](const readout::Show1 &show1) {
-                                return show1.Text1.caption() == "Free on Fixed \u2068C:\\\u2069 = 48.83 MB";
+                                return show1.Text1.caption() == "Free on Fixed C:\\ = 48.83 MB";
                             }}),
             [](const testing::TestParamInfo<ChangeCase> &info) { return std::string {info.param.name}; });
 
@@ -193,9 +197,9 @@ namespace
         strip.running.advance(2000);
         strip.main().selectUnit(measure::Unit::KiloBytes);
         strip.running.advance(9);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
         strip.running.advance(1);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
     }
 
     TEST(Show1, AtRestItRefreshesTwiceASecond)
@@ -206,7 +210,7 @@ namespace
         strip.running.advance(10000);
         EXPECT_EQ(strip.running.user.windowPositions.size(), refreshes + 20);
         // The same line from the measurement again is no change.
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 97.66 MB");
     }
 
     TEST(Show1, AClosedStripIsToldOfNoChange)
@@ -307,7 +311,8 @@ namespace
     struct DragCase
     {
         const char *name;
-        int twipsPerPixel;
+        int twipsPerPixelX;
+        int twipsPerPixelY;
         toolkit::MouseButton button;
     };
 
@@ -317,7 +322,7 @@ namespace
     TEST_P(Drag, FollowsTheCursor)
     {
         const DragCase &row = GetParam();
-        Strip strip(1024, 768, row.twipsPerPixel);
+        Strip strip(1024, 768, row.twipsPerPixelX, row.twipsPerPixelY);
         strip.running.advance(10);
         const toolkit::PixelRect start = strip.place();
         toolkit::Label &text1 = strip.show1()->Text1;
@@ -346,9 +351,11 @@ namespace
     }
 
     INSTANTIATE_TEST_SUITE_P(Buttons, Drag,
-            testing::Values(DragCase {"left", 15, toolkit::MouseButton::Left},
-                    DragCase {"right", 15, toolkit::MouseButton::Right},
-                    DragCase {"middle_at_120dpi", 12, toolkit::MouseButton::Middle}),
+            testing::Values(DragCase {"left", 15, 15, toolkit::MouseButton::Left},
+                    DragCase {"right", 15, 15, toolkit::MouseButton::Right},
+                    DragCase {"middle_at_120dpi", 12, 12, toolkit::MouseButton::Middle},
+                    // Pixels taller than wide: across and down must each use their own factor.
+                    DragCase {"left_on_oblong_pixels", 15, 12, toolkit::MouseButton::Left}),
             [](const testing::TestParamInfo<DragCase> &info) { return std::string {info.param.name}; });
 
     // A move by the window manager (Alt+drag, its window menu) stays: the refresh and the drag
@@ -655,7 +662,7 @@ namespace
         strip.running.advance(10);
         EXPECT_EQ(strip.main().freeSpaceLine(), "Free on Fixed C:\\ = 100,000  KB");
         strip.running.advance(10);
-        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed \u2068C:\\\u2069 = 100,000  KB");
+        EXPECT_EQ(strip.show1()->Text1.caption(), "Free on Fixed C:\\ = 100,000  KB");
         EXPECT_EQ(strip.main().Combo1.text(), "MegaBytes");
         // The unit list follows at the next second.
         strip.running.advance(1000);

@@ -205,11 +205,16 @@ namespace
         running.system.drive('c').changeStatus = winapi::CallStatus::Failed;
         int boxesOpen = 0;
         int mostOpen = 0;
-        // While the box is open the timers go on; no tick may open a second box.
+        int drivesAskedWhileOpen = 0;
+        // While the box is open the timers go on, but their ticks ask the drive nothing and
+        // open no second box.
         running.toolkit.onMessageBox = [&](const test::FakeToolkit::MessageBoxCall &) {
             ++boxesOpen;
             mostOpen = std::max(mostOpen, boxesOpen);
+            const int askedBefore = running.system.calls.changeDrive + running.system.calls.getDiskFreeSpace;
             running.advance(300);
+            drivesAskedWhileOpen +=
+                    running.system.calls.changeDrive + running.system.calls.getDiskFreeSpace - askedBefore;
             --boxesOpen;
         };
         running.toolkit.messageBoxAnswers = {toolkit::IDCANCEL};
@@ -217,6 +222,7 @@ namespace
         running.advance(10);
         ASSERT_EQ(running.toolkit.messageBoxes.size(), 1U);
         EXPECT_EQ(mostOpen, 1);
+        EXPECT_EQ(drivesAskedWhileOpen, 0);
         const test::FakeToolkit::MessageBoxCall &box = running.toolkit.messageBoxes.front();
         EXPECT_EQ(box.text, "Make sure the disk in the drive.");
         EXPECT_EQ(box.title, "Error");
@@ -287,8 +293,12 @@ namespace
             running.measuring.reportStuck();
             running.system.drive('c').freeClusters = 100;
         };
+        int boxesOpened = 0;
         running.toolkit.onMessageBox = [&](const test::FakeToolkit::MessageBoxCall &) {
-            // Reported again while the box is open: no second box.
+            // Reported again while the box is open: no second box. Only the first box reports,
+            // so that a broken guard fails the count below instead of opening boxes for ever.
+            if (++boxesOpened > 1)
+                return;
             running.measuring.reportStuck();
             EXPECT_EQ(caption(), MegabytesLine);
         };

@@ -1,6 +1,8 @@
 // The free-space line as the windows show it: the current directory, which comes from outside,
-// in a direction isolate; what other windows read of the line stays plain.
+// in a direction isolate unless it is a drive root; what other windows read of the line stays
+// plain.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -22,6 +24,7 @@ namespace
         const char *before;
         const char *directory;
         const char *after;
+        bool isolated = true;   // the shown line has the directory in an isolate
     };
 
     class Split : public testing::TestWithParam<SplitCase>
@@ -35,7 +38,7 @@ namespace
         EXPECT_EQ(parts.directory, row.directory);
         EXPECT_EQ(parts.after, row.after);
         const std::string shown = measure::shownLine(row.line);
-        if (parts.after.empty())
+        if (parts.after.empty() || !row.isolated)
             EXPECT_EQ(shown, row.line);
         else
             EXPECT_EQ(shown, std::string {row.before} + "\u2068" + row.directory + "\u2069" + row.after);
@@ -43,7 +46,13 @@ namespace
 
     INSTANTIATE_TEST_SUITE_P(Lines, Split,
             testing::Values(SplitCase {"windows_root", "Free on Fixed C:\\ = 97.66 MB", "Free on Fixed ", "C:\\",
-                                    " = 97.66 MB"},
+                                    " = 97.66 MB", false},
+                    SplitCase {"lower_case_root", "Free on Remote h:\\ = 5. MB", "Free on Remote ", "h:\\", " = 5. MB",
+                            false},
+                    // Only a drive root goes without: a folder below it, or a name like one, not.
+                    SplitCase {"folder_below_a_root", "Free on Fixed C:\\a = 5. MB", "Free on Fixed ", "C:\\a",
+                            " = 5. MB"},
+                    SplitCase {"root_of_no_letter", "Free on Fixed 1:\\ = 5. MB", "Free on Fixed ", "1:\\", " = 5. MB"},
                     SplitCase {"word_of_two_words", "Free on RAM Disk /tmp/vt = 1. MB", "Free on RAM Disk ", "/tmp/vt",
                             " = 1. MB"},
                     // The figure holds no " = ", so the last one ends the directory.
@@ -89,5 +98,40 @@ namespace
         const test::FakeForm *main = running.toolkit.form("Main");
         EXPECT_EQ(main->caption(), "Free on Fixed /media/\u202eab = 97.66 MB");
         EXPECT_EQ(main->title(), "Free on Fixed \u2068/media/\u202eab\u2069 = 97.66 MB");
+    }
+
+    struct ShorteningCase
+    {
+        const char *name;
+        const char *text;
+        std::size_t kept;
+        const char *shortened;
+    };
+
+    class MiddleShortening : public testing::TestWithParam<ShorteningCase>
+    { };
+
+    // Whole characters from both ends, one more at the front when odd, never a byte of a
+    // character cut off.
+    TEST_P(MiddleShortening, KeepsWholeCharactersFromBothEnds)
+    {
+        const ShorteningCase &row = GetParam();
+        EXPECT_EQ(measure::middleShortened(row.text, row.kept), row.shortened);
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Texts, MiddleShortening,
+            testing::Values(ShorteningCase {"even", "/media/alice", 4, "/m\u2026ce"},
+                    ShorteningCase {"odd", "/media/alice", 5, "/me\u2026ce"},
+                    ShorteningCase {"one", "/media/alice", 1, "/\u2026"},
+                    ShorteningCase {"none", "/media/alice", 0, "\u2026"},
+                    ShorteningCase {"two_byte_letters", "\u00e4\u00f6\u00fc\u00df", 2, "\u00e4\u2026\u00df"},
+                    ShorteningCase {"four_byte_letters", "\U0001F600ab\U0001F601", 3, "\U0001F600a\u2026\U0001F601"}),
+            [](const testing::TestParamInfo<ShorteningCase> &info) { return std::string {info.param.name}; });
+
+    TEST(MiddleShortening, CountsCharactersNotBytes)
+    {
+        EXPECT_EQ(measure::characterCount(""), 0U);
+        EXPECT_EQ(measure::characterCount("/media"), 6U);
+        EXPECT_EQ(measure::characterCount("\u00e4\u2026\U0001F600"), 3U);
     }
 }

@@ -48,49 +48,59 @@ namespace
                     TickingCase {"negative_interval", true, -5, false}),
             [](const testing::TestParamInfo<TickingCase> &info) { return std::string {info.param.name}; });
 
-    TEST(Timer, TicksOnceEveryInterval)
+    enum class Restart
     {
+        None,          // the timer runs as started
+        SetInterval,   // the same interval set again
+        EnableAgain    // disabled and enabled again
+    };
+
+    struct CountCase
+    {
+        const char *name;
+        int interval;
+        int runBefore;   // milliseconds the timer runs before the restart
+        Restart restart;
+    };
+
+    class TimerCount : public testing::TestWithParam<CountCase>
+    { };
+
+    // A timer ticks once every interval, counted from its start or its last restart: without
+    // the restart it would tick runBefore milliseconds too early.
+    TEST_P(TimerCount, TicksOnceEveryIntervalFromTheLastRestart)
+    {
+        const CountCase &row = GetParam();
         test::FakeClock clock;
         int ticks = 0;
         toolkit::Timer timer(clock, [&ticks] { ++ticks; });
-        timer.setInterval(1000);
-        clock.advance(999);
+        timer.setInterval(row.interval);
+        clock.advance(row.runBefore);
+        switch (row.restart)
+        {
+        case Restart::None:
+            break;
+        case Restart::SetInterval:
+            timer.setInterval(row.interval);
+            break;
+        case Restart::EnableAgain:
+            timer.setEnabled(false);
+            timer.setEnabled(true);
+            break;
+        }
+        clock.advance(row.interval - 1);
         EXPECT_EQ(ticks, 0);
         clock.advance(1);
         EXPECT_EQ(ticks, 1);
-        clock.advance(4000);
+        clock.advance(4 * row.interval);
         EXPECT_EQ(ticks, 5);
     }
 
-    TEST(Timer, SettingTheIntervalRestartsTheCount)
-    {
-        test::FakeClock clock;
-        int ticks = 0;
-        toolkit::Timer timer(clock, [&ticks] { ++ticks; });
-        timer.setInterval(500);
-        clock.advance(400);
-        timer.setInterval(500);
-        // Without the restart it would have ticked 100 ms from here.
-        clock.advance(499);
-        EXPECT_EQ(ticks, 0);
-        clock.advance(1);
-        EXPECT_EQ(ticks, 1);
-    }
-
-    TEST(Timer, EnablingAgainRestartsTheCount)
-    {
-        test::FakeClock clock;
-        int ticks = 0;
-        toolkit::Timer timer(clock, [&ticks] { ++ticks; });
-        timer.setInterval(100);
-        clock.advance(60);
-        timer.setEnabled(false);
-        timer.setEnabled(true);
-        clock.advance(99);
-        EXPECT_EQ(ticks, 0);
-        clock.advance(1);
-        EXPECT_EQ(ticks, 1);
-    }
+    INSTANTIATE_TEST_SUITE_P(Cases, TimerCount,
+            testing::Values(CountCase {"started", 1000, 0, Restart::None},
+                    CountCase {"interval_set_again", 500, 400, Restart::SetInterval},
+                    CountCase {"enabled_again", 100, 60, Restart::EnableAgain}),
+            [](const testing::TestParamInfo<CountCase> &info) { return std::string {info.param.name}; });
 
     TEST(Timer, AHandlerMayDestroyAnotherDueTimer)
     {

@@ -36,7 +36,8 @@ namespace
             running.toolkit.runDeferred();
         }
 
-        test::RunningProgram running;
+        // Pixels taller than wide, so that the callback's code is decoded with the factor across.
+        test::RunningProgram running {test::rootDrive(), 1024, 768, 15, 12};
     };
 
     TEST_F(Tray, LoadDocksTheIcon)
@@ -71,10 +72,10 @@ namespace
         EXPECT_EQ(box.title, "Vantrel");
         EXPECT_EQ(box.style, toolkit::MB_OK);
 
-        // The box shows the directory in a direction isolate.
+        // The box shows the line; a drive root needs no direction isolate.
         running.advance(1010);
         running.user.sendTrayNotification(winapi::WM_LBUTTONDBLCLK);
-        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed \u2068C:\\\u2069 = 97.66 MB");
+        EXPECT_EQ(running.toolkit.messageBoxes.back().text, "Free on Fixed C:\\ = 97.66 MB");
     }
 
     TEST_F(Tray, CallbacksDuringABoxAreDropped)

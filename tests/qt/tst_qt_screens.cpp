@@ -99,7 +99,7 @@ void TestQtScreens::initTestCase()
 void TestQtScreens::stripPlacedByTheScreen()
 {
     const test::QtProgram running;
-    const readout::TwipsPerPixel &twips = running.program->twipsPerPixel();
+    const contracts::TwipsPerPixel &twips = running.program->twipsPerPixel();
     QCOMPARE(twips.twipsPerPixelX, m_screen->twipsPerPixel);
     QCOMPARE(twips.twipsPerPixelY, m_screen->twipsPerPixel);
     QCOMPARE(running.stripPlacements(), 1);

@@ -12,10 +12,15 @@ namespace vantrel::test
     }
 
     RunningProgram::RunningProgram(FakeDrive drive, int widthPixels, int heightPixels, int twipsPerPixel)
+        : RunningProgram(std::move(drive), widthPixels, heightPixels, twipsPerPixel, twipsPerPixel)
+    { }
+
+    RunningProgram::RunningProgram(
+            FakeDrive drive, int widthPixels, int heightPixels, int twipsPerPixelX, int twipsPerPixelY)
     {
         system.addDrive('c', std::move(drive));
         toolkit.screenMetrics = {
-                widthPixels * twipsPerPixel, heightPixels * twipsPerPixel, twipsPerPixel, twipsPerPixel};
+                widthPixels * twipsPerPixelX, heightPixels * twipsPerPixelY, twipsPerPixelX, twipsPerPixelY};
         program = std::make_unique<shell::Program>(
                 shell::Platform {toolkit, system, user, measure::Separators {}, measuring});
         program->start();

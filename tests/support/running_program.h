@@ -18,12 +18,14 @@ namespace vantrel::test
     FakeDrive rootDrive();
 
     // A started program on the fake system, toolkit and window calls: drive c: and a screen of
-    // the given size in pixels and twips per pixel. Ending the program only records the exit
-    // status; time moves when the test advances the clock.
+    // the given size in pixels and twips per pixel (across and down, the same unless given).
+    // Ending the program only records the exit status; time moves when the test advances the
+    // clock.
     struct RunningProgram
     {
         explicit RunningProgram(
                 FakeDrive drive = rootDrive(), int widthPixels = 1024, int heightPixels = 768, int twipsPerPixel = 15);
+        RunningProgram(FakeDrive drive, int widthPixels, int heightPixels, int twipsPerPixelX, int twipsPerPixelY);
         ~RunningProgram();
         RunningProgram(const RunningProgram &) = delete;
         RunningProgram &operator=(const RunningProgram &) = delete;

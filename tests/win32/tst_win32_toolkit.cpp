@@ -14,6 +14,7 @@
 #include "toolkit/form.h"
 #include "toolkit/timer.h"
 #include "win32/resource_ids.h"
+#include "win32/wide_text.h"
 #include "win32/win32_controls.h"
 #include "win32/win32_toolkit.h"
 #include "winapi/records.h"
@@ -131,6 +132,11 @@ namespace
         char title[64] = {};
         ::GetWindowTextA(windowOf(*main), title, sizeof(title));
         EXPECT_STREQ(title, "Free on Fixed C:\\ = 1. MB & more");
+        // The caption is UTF-8, whatever the ANSI code page: a separator that has no ANSI form.
+        main->setCaption("Free on Fixed C:\\ = 1\u202f024  KB");
+        wchar_t wideTitle[64] = {};
+        ::GetWindowTextW(windowOf(*main), wideTitle, 64);
+        EXPECT_STREQ(wideTitle, L"Free on Fixed C:\\ = 1\u202f024  KB");
     }
 
     class TrayCallback : public WindowsToolkit, public testing::WithParamInterface<std::int32_t>
@@ -258,6 +264,18 @@ namespace
         EXPECT_EQ(recorder.take(), (Events {"picture down 1", "picture up 1", "picture click"}));
     }
 
+    // A control's place holds its last column and row, not the ones after them.
+    TEST_F(Pointer, APlaceEndsAtItsRightAndBottomEdges)
+    {
+        send(WM_MOUSEMOVE, 199, 19);   // the label's last pixel
+        send(WM_MOUSEMOVE, 200, 10);   // right of the label and the picture
+        send(WM_MOUSEMOVE, 10, 20);    // below the label, on the picture
+        send(WM_MOUSEMOVE, 199, 39);   // the picture's last pixel
+        send(WM_MOUSEMOVE, 10, 40);    // below the picture
+        EXPECT_EQ(
+                recorder.take(), (Events {"label move", "window move", "picture move", "picture move", "window move"}));
+    }
+
     TEST_F(Pointer, ThePressedControlKeepsTheMouseUntilTheRelease)
     {
         send(WM_RBUTTONDOWN, 10, 10);
@@ -283,6 +301,109 @@ namespace
         send(WM_MBUTTONDBLCLK, 10, 35);
         send(WM_MBUTTONUP, 10, 35);
         EXPECT_EQ(recorder.take(), (Events {"label down 2", "label up 2", "picture down 4", "picture up 4"}));
+    }
+
+    // Other programs (screen readers, tests) read a label's text from a window of its own at
+    // the label's place, which lets the mouse through to the form and lies below the form's
+    // other child windows.
+    TEST_F(Pointer, TheLabelsTextIsReadFromItsOwnWindow)
+    {
+        toolkit::Button button;
+        window->addButton(button, {.name = "Command1", .rect = twips(150, 0, 50, 20), .tabIndex = 0});
+        label.setCaption("Free on Fixed C:\\ = 1\u202f024  KB & more\nsecond");
+        HWND text = childOf(*window, "Static");
+        ASSERT_NE(text, nullptr);
+        wchar_t read[64] = {};
+        ::GetWindowTextW(text, read, 64);
+        EXPECT_STREQ(read, L"Free on Fixed C:\\ = 1\u202f024  KB & more\r\nsecond");
+        RECT place {};
+        ::GetWindowRect(text, &place);
+        ::MapWindowPoints(HWND_DESKTOP, windowOf(*window), reinterpret_cast<POINT *>(&place), 2);
+        EXPECT_EQ(place.left, 0);
+        EXPECT_EQ(place.top, 0);
+        EXPECT_EQ(place.right, 200);
+        EXPECT_EQ(place.bottom, 20);
+        EXPECT_EQ(::SendMessageW(text, WM_NCHITTEST, 0, at(10, 10)), HTTRANSPARENT);
+        EXPECT_EQ(::GetWindow(text, GW_HWNDNEXT), nullptr);   // the bottom of the child windows
+
+        const auto shown = [text] { return (::GetWindowLongPtrW(text, GWL_STYLE) & WS_VISIBLE) != 0; };
+        EXPECT_TRUE(shown());
+        label.setVisible(false);
+        EXPECT_FALSE(shown());
+        label.setVisible(true);
+        EXPECT_TRUE(shown());
+    }
+
+    // A widened strip: what fills the window's width follows it, what does not keeps its place.
+    TEST_F(WindowsToolkit, ControlsThatFillTheWidthFollowTheWindow)
+    {
+        const auto strip = form(toolkit::FormStyle::Borderless, twips(0, 0, 241, 17));
+        toolkit::Picture bar;
+        toolkit::Label line;
+        toolkit::Label fixed;
+        strip->addPicture(bar,
+                {.name = "Image1",
+                        .rect = twips(0, 0, 241, 17),
+                        .picture = toolkit::PictureId::WhiteBar,
+                        .stretch = true,
+                        .fillsWidth = true});
+        strip->addLabel(line,
+                {.name = "Text1",
+                        .rect = twips(0, 0, 241, 13),
+                        .alignment = toolkit::Alignment::Centre,
+                        .fillsWidth = true});
+        strip->addLabel(fixed, {.name = "Label2", .rect = twips(10, 0, 50, 13)});
+        line.setCaption("wide");
+        fixed.setCaption("fixed");
+        strip->show();
+        ::SetWindowPos(windowOf(*strip), nullptr, 0, 0, 400, 17, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+        const auto widthOf = [&strip](const wchar_t *text) {
+            RECT place {};
+            ::GetWindowRect(::FindWindowExW(windowOf(*strip), nullptr, L"Static", text), &place);
+            return place.right - place.left;
+        };
+        EXPECT_EQ(widthOf(L"wide"), 400);
+        EXPECT_EQ(widthOf(L"fixed"), 50);
+        // The bar is drawn to the new right edge: its white body past the old one, its dark end
+        // at the new one (below the labels, where the window draws itself).
+        ::RedrawWindow(windowOf(*strip), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        HDC dc = ::GetDC(windowOf(*strip));
+        const COLORREF body = ::GetPixel(dc, 300, 14);
+        const COLORREF end = ::GetPixel(dc, 399, 14);
+        ::ReleaseDC(windowOf(*strip), dc);
+        EXPECT_EQ(body, RGB(255, 255, 255));
+        EXPECT_LT(GetRValue(end), 64);
+        // The label's window draws the bar below it across its new width too.
+        HWND lineWindow = ::FindWindowExW(windowOf(*strip), nullptr, L"Static", L"wide");
+        dc = ::GetDC(lineWindow);
+        const COLORREF behindTheLabel = ::GetPixel(dc, 300, 2);
+        ::ReleaseDC(lineWindow, dc);
+        EXPECT_EQ(behindTheLabel, RGB(255, 255, 255));
+    }
+
+    // The default item is the menu's bold one, as other programs read it from the open menu.
+    TEST_F(WindowsToolkit, PopUpMenusMarkTheirDefaultItem)
+    {
+        std::wstring defaultItem;
+        toolkit::Timer watch {toolkit.timers(), [&] {
+                                  HWND shown = ::FindWindowW(L"#32768", nullptr);
+                                  if ((shown == nullptr) || (::IsWindowVisible(shown) == FALSE))
+                                      return;
+                                  auto *menu = win32::fromInteger<HMENU>(::SendMessageW(shown, MN_GETHMENU, 0, 0));
+                                  const UINT position = ::GetMenuDefaultItem(menu, TRUE, 0);
+                                  wchar_t text[32] = {};
+                                  ::GetMenuStringW(menu, position, text, 32, MF_BYPOSITION);
+                                  defaultItem = text;
+                                  ::EndMenu();
+                              }};
+        watch.setInterval(20);
+        const std::optional<int> chosen = toolkit.popupMenu(
+                {"", {"MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}}, 5,
+                std::nullopt);
+        watch.setEnabled(false);
+        EXPECT_EQ(defaultItem, L"Close");
+        EXPECT_FALSE(chosen);
     }
 
     TEST_F(WindowsToolkit, AltF4ReachesTheKeyHandlerOfTheStrip)
@@ -355,10 +476,15 @@ namespace
         EXPECT_NE(::GetFocus(), reportWindow);
         ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
         EXPECT_EQ(okClicks, 1);
-        // A hidden button takes no focus: Tab goes round to the one left.
+        // A hidden button's window is hidden, and it takes no focus: Tab goes round to the one left.
+        HWND okWindow = ::FindWindowExW(windowOf(*about), nullptr, L"Button", L"OK");
+        ASSERT_EQ(okWindow, ::GetFocus());
         ok.setVisible(false);
+        EXPECT_EQ(::GetWindowLongPtrW(okWindow, GWL_STYLE) & WS_VISIBLE, 0);
         ::SendMessageA(::GetFocus(), WM_KEYDOWN, VK_TAB, 1);
         EXPECT_EQ(::GetFocus(), reportWindow);
+        ok.setVisible(true);
+        EXPECT_NE(::GetWindowLongPtrW(okWindow, GWL_STYLE) & WS_VISIBLE, 0);
     }
 
     TEST_F(WindowsToolkit, TheNoteIsAReadOnlyBoxWithAScrollBar)
@@ -377,25 +503,6 @@ namespace
         note.setVisible(true);
         EXPECT_NE(::GetWindowLongPtrA(box, GWL_STYLE) & WS_VISIBLE, 0);
     }
-
-    struct LineBreakCase
-    {
-        const char *text;
-        const char *drawn;
-    };
-
-    class LineBreaks : public testing::TestWithParam<LineBreakCase>
-    { };
-
-    TEST_P(LineBreaks, EachPairOrLoneBreakEndsOneLine)
-    {
-        EXPECT_EQ(win32::windowsLineBreaks(GetParam().text), GetParam().drawn);
-    }
-
-    INSTANTIATE_TEST_SUITE_P(Texts, LineBreaks,
-            testing::Values(LineBreakCase {"a\n\rb\n\r", "a\r\nb\r\n"}, LineBreakCase {"a\r\nb", "a\r\nb"},
-                    LineBreakCase {"a\rb\nc", "a\r\nb\r\nc"}, LineBreakCase {"a\n\n\rb", "a\r\n\r\nb"},
-                    LineBreakCase {"plain", "plain"}));
 
     // Runs the body in the message loop and returns once it has ended the loop.
     void runInLoop(win32::Win32Toolkit &toolkit, const std::function<void()> &body)
@@ -420,11 +527,11 @@ namespace
                                       return;
                                   ++boxTicks;
                                   ranInTheBox = ranInTheBox || deferredRan;
-                                  char text[64] = {};
-                                  ::GetDlgItemTextA(box, 0xFFFF, text, sizeof(text));
-                                  boxText = text;
-                                  ::GetWindowTextA(box, text, sizeof(text));
-                                  boxTitle = text;
+                                  wchar_t text[64] = {};
+                                  ::GetDlgItemTextW(box, 0xFFFF, text, 64);
+                                  boxText = win32::utf8(text);
+                                  ::GetWindowTextW(box, text, 64);
+                                  boxTitle = win32::utf8(text);
                                   ::PostMessageA(box, WM_COMMAND, IDOK, 0);
                               }};
         int answer = 0;
@@ -435,7 +542,7 @@ namespace
                 toolkit.quit(0);
             });
             watch.setInterval(20);
-            answer = toolkit.messageBox("C:\\ & D:\\ [Tom & Jerry]", MB_OK, "Vantrel");
+            answer = toolkit.messageBox("C:\\ & D:\\ [Tom & Jerry] 1\u202f024", MB_OK, "Vantrel");
             watch.setEnabled(false);
             ranBeforeTheHandlerEnded = deferredRan;
         };
@@ -451,8 +558,8 @@ namespace
         EXPECT_FALSE(ranInTheBox);
         EXPECT_FALSE(ranBeforeTheHandlerEnded);
         EXPECT_TRUE(deferredRan);
-        // Shown as they are: no ampersand is a mnemonic.
-        EXPECT_EQ(boxText, "C:\\ & D:\\ [Tom & Jerry]");
+        // Shown as they are: no ampersand is a mnemonic, UTF-8 in any code page.
+        EXPECT_EQ(boxText, "C:\\ & D:\\ [Tom & Jerry] 1\u202f024");
         EXPECT_EQ(boxTitle, "Vantrel");
     }
 

@@ -47,6 +47,7 @@ cover_over_strip "after the click and drag"
 
 require "a right-click on the label opens the strip's menu" wine_open_strip_menu
 check "the menu lies above the strip" x_stacked_above "$(wine_menu_window)" "$(wine_strip)"
+check_eq "the menu's default item, the bold one, is \"Close\"" "Close" "$(wine_menu_default)"
 sleep 0.3
 read -r _ menu_y _ menu_h <<<"$(window_geometry "$(wine_menu_window)")"
 read -r x y w h <<<"$(wine_strip_geometry)"

@@ -31,6 +31,9 @@ sample=$(wine_region_sum "$setup" 64 96 121 17)
 wine_click_client "$setup" 150 64
 key End
 check "the slider at 15 paints the sample's text white" wait_until 3 wine_region_changed "$setup" 64 96 121 17 "$sample"
+# On the white ground of the background "White": the sample's place shows nothing but white.
+check_eq "its words are white on the white ground" "1 0" \
+    "$(wine_region_colours "$setup" 64 96 121 17) $(wine_region_count "$setup" 64 96 121 17 0 0 0)"
 
 require "a right-click on the icon opens the tray menu" wine_open_tray_menu
 check "\"About\" is chosen" wine_menu_choose "$TRAY_MENU" "About"
@@ -50,6 +53,10 @@ check "a focus rectangle round the report's place shows the focus" \
 wine_answer_box space "About Vantrel!"
 check "Space writes the report into the window" \
     wait_until 3 test "$(wine_region_colours "$about" 8 192 185 57)" -gt 1
+report_reads() {
+    wine_labels "About Vantrel!" | grep -q '^8 192 185 57 You are running Windows NT\\nversion '
+}
+check "the report's label reads \"You are running Windows NT\" and the version" report_reads
 sleep 0.3
 screenshot_window about "$about"
 
@@ -61,6 +68,10 @@ check "a click on the logo reveals the photograph" wait_until 3 wine_region_chan
 notice=$(wine_region_sum "$about" 8 96 185 81)
 wine_click_client "$about" 90 50
 check "a click on the photograph reveals the note" wait_until 3 wine_region_changed "$about" 8 96 185 81 "$notice"
+note_reads() {
+    wine_text_boxes "About Vantrel!" | grep -q '^8 96 185 81 You Finally Made It !!!\\n'
+}
+check "the note's box over the notice reads \"You Finally Made It !!!\"" note_reads
 sleep 0.3
 screenshot_window about-revealed "$about"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     // A window that comes and goes: loaded by its first showing, closed by unloading.
     class LoadableWindow

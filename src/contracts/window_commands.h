@@ -4,7 +4,7 @@
 
 #include "toolkit/geometry.h"
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     // The commands that one window gives about the program's windows. Showing a window that
     // is not loaded loads it first; closing one unloads it, and a later show loads it afresh.

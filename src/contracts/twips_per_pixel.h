@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace vantrel::readout
+namespace vantrel::contracts
 {
     // The screen's twips per pixel as the readout's load stores them for the whole program;
     // 0 until the readout has loaded once. The readout's drag reads them.

@@ -6,7 +6,7 @@
 #include "measure/units.h"
 #include "toolkit/geometry.h"
 
-namespace vantrel::shell
+namespace vantrel::contracts
 {
     // What the other windows read of the setup window, the home of the shared state, and the
     // one choice they make there.
