@@ -31,9 +31,11 @@ menu_place() {
 # strip's left end.
 strip_menu_by() {
     local x y w h
+    # A click while a menu still holds the pointer goes to the menu.
+    wait_until 3 menu_closed
     read -r x y w h <<<"$(strip_geometry)"
     click_at $((x + w / 2)) $((y + 6))
-    if ! check "a click gives the strip the keyboard focus" wait_until 3 window_focused "$(strip_window)"; then
+    if ! check "a click gives the strip the keyboard focus" wait_until 5 window_focused "$(strip_window)"; then
         return 1
     fi
     key "$@"
