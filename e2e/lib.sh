@@ -138,6 +138,11 @@ check() {
     fi
 }
 
+# no_line_in FILE TEXT: no line of the file holds the text.
+no_line_in() {
+    ! grep -qF -- "$2" "$1"
+}
+
 # require DESCRIPTION COMMAND...: a check the rest of the scenario depends on; the
 # scenario ends at once when it fails.
 require() {
@@ -624,6 +629,33 @@ widget_extents() {
 screenshot() {
     mkdir -p "$E2E_SHOTS"
     import -window root "$E2E_SHOTS/$1.png"
+}
+
+# region_contrast X Y W H: "RATIO TEXT BACKGROUND" of that part of the screen, as an eye
+# reads text there: the background is its most common colour, the text the colour that
+# stands out from it most (the middle of a letter's stroke, not its smoothed edge), the
+# ratio their contrast as accessibility guidelines reckon it (1 to 21), the colours as
+# #RRGGBB.
+region_contrast() {
+    import -window root -crop "${3}x${4}+${1}+${2}" +repage -depth 8 txt:- 2>/dev/null | awk '
+        function linear(c) { c /= 255; return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function luminance(r, g, b) { return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b) }
+        match($0, /\(([0-9]+),([0-9]+),([0-9]+)/) {
+            split(substr($0, RSTART + 1, RLENGTH - 1), rgb, ",")
+            colour = sprintf("#%02X%02X%02X", rgb[1], rgb[2], rgb[3])
+            if (++count[colour] == 1) lum[colour] = luminance(rgb[1], rgb[2], rgb[3])
+        }
+        END {
+            for (colour in count) if (count[colour] > most) { most = count[colour]; ground = colour }
+            if (ground == "") exit 1
+            best = 1; text = ground
+            for (colour in count) {
+                hi = lum[colour] > lum[ground] ? lum[colour] : lum[ground]
+                lo = lum[colour] > lum[ground] ? lum[ground] : lum[colour]
+                if ((hi + 0.05) / (lo + 0.05) > best) { best = (hi + 0.05) / (lo + 0.05); text = colour }
+            }
+            printf "%.2f %s %s\n", best, text, ground
+        }'
 }
 
 # ---------------------------------------------------------------------------------------

@@ -37,6 +37,12 @@ a11y_has_window() {
         $w ~ window && $depth == 0 { found = 1 } END { exit !found }' "$E2E_WORK/a11y.tsv"
 }
 
+# a11y_window_role WINDOW-REGEX: the role of the first such window in the snapshot.
+a11y_window_role() {
+    awk -F'\t' -v window="$1" -v depth=$A11Y_DEPTH -v w=$A11Y_WINDOW -v r=$A11Y_ROLE '
+        $w ~ window && $depth == 0 { print $r; found = 1; exit } END { exit !found }' "$E2E_WORK/a11y.tsv"
+}
+
 # a11y_field WINDOW-REGEX ROLE FIELD [MATCH-FIELD MATCH-REGEX]: the field of the first
 # control of that role (whose MATCH-FIELD matches, when given), from the snapshot.
 a11y_field() {

@@ -8,6 +8,9 @@
 #   scripts/chroot-check.sh e2e/run_all.sh hung        any command, in the clone's directory
 #   scripts/chroot-check.sh --quick e2e/run_all.sh hung
 #       installs only the build and test packages and builds in Release first
+#   scripts/chroot-check.sh --package
+#       builds the Debian package as a packager does, from its own Build-Depends:
+#       apt-get build-dep ./, then dpkg-buildpackage -us -uc -b (with the unit tests)
 #
 # Options, before the command:
 #   --dir DIR      where the chroot lives (default $VANTREL_CHROOT, else
@@ -15,6 +18,8 @@
 #                  installed into it, for later runs
 #   --new          makes the chroot afresh
 #   --quick        as above
+#   --package      as above
+#   --jobs N       build jobs of --package (default 6)
 #   --mirror URL   the Debian mirror (default http://deb.debian.org/debian)
 #
 # The chroot's bind mounts live in a mount namespace of this script's own: the machine never
@@ -47,8 +52,8 @@ mounted_below() {
 # binds the system's directories in and runs the command in the clone, with a clean
 # environment.
 run_inside() {
-    local dir=$1 quick=$2
-    shift 2
+    local dir=$1 mode=$2 jobs=$3
+    shift 3
     local place
     for place in proc sys dev dev/pts; do
         mkdir -p "$dir/$place"
@@ -66,7 +71,12 @@ run_inside() {
     [[ $# -gt 0 ]] || set -- ./test.sh
     # shellcheck disable=SC2016  # expanded by the shell inside the chroot
     local script='cd "$1" && shift && exec "$@"'
-    if [[ "$quick" == yes ]]; then
+    if [[ "$mode" == package ]]; then
+        # shellcheck disable=SC2016
+        script='cd "$1" && shift && apt-get update -q && apt-get build-dep -y -q ./ &&
+            DEB_BUILD_OPTIONS="parallel=$1" dpkg-buildpackage -us -uc -b'
+        set -- "$jobs"
+    elif [[ "$mode" == quick ]]; then
         # shellcheck disable=SC2016
         script='cd "$1" && shift && source scripts/packages.sh &&
             vantrel_install_packages "${VANTREL_BUILD_PACKAGES[@]}" "${VANTREL_TEST_PACKAGES[@]}" &&
@@ -76,13 +86,15 @@ run_inside() {
 }
 
 main() {
-    local dir="${VANTREL_CHROOT:-/var/tmp/vantrel-chroot}" new=no quick=no
+    local dir="${VANTREL_CHROOT:-/var/tmp/vantrel-chroot}" new=no mode=command jobs=6
     local mirror=http://deb.debian.org/debian
     while [[ $# -gt 0 ]]; do
         case $1 in
             --dir) dir=${2:?--dir needs a directory}; shift 2 ;;
             --new) new=yes; shift ;;
-            --quick) quick=yes; shift ;;
+            --quick) mode=quick; shift ;;
+            --package) mode=package; shift ;;
+            --jobs) jobs=${2:?--jobs needs a number}; shift 2 ;;
             --mirror) mirror=${2:?--mirror needs a URL}; shift 2 ;;
             -h | --help) usage; return 0 ;;
             --) shift; break ;;
@@ -140,7 +152,7 @@ main() {
     echo "chroot-check: cloned $(git -C "$dir$clone_dir" log --oneline -1) in $(seconds_since "$start") s"
 
     start=$(date +%s)
-    unshare --mount --propagation private -- "$BASH" "${BASH_SOURCE[0]}" --inside "$dir" "$quick" "$@"
+    unshare --mount --propagation private -- "$BASH" "${BASH_SOURCE[0]}" --inside "$dir" "$mode" "$jobs" "$@"
     local status=$?
     echo "chroot-check: the command ended with status $status after $(seconds_since "$start") s"
     return "$status"

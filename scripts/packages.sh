@@ -4,10 +4,11 @@
 
 # shellcheck disable=SC2034  # the lists are used by the scripts that source this file
 
-# Building and running the program.
+# Building and running the program, and building its unit tests (GoogleTest's sources), which
+# ctest builds before it runs them.
 VANTREL_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation fonts-dejavu-core googletest
 )
 
 # End-to-end tests and benchmarks: a virtual X desktop with a window manager and a tray,

@@ -23,3 +23,7 @@ kill -TERM "$VT_PID"
 vantrel_wait_exit 10
 check_eq "SIGTERM ends the program with status 0" 0 "$VT_STATUS"
 check "no icon is left in the tray" wait_until 3 tray_icon_absent
+# openbox asks each window for a change of state the way KDE once did; Qt has no use for it,
+# and the program keeps that to itself.
+check "the program's output holds no warning of openbox's _KDE_WM_CHANGE_STATE" \
+    no_line_in "$E2E_WORK/vantrel.log" _KDE_WM_CHANGE_STATE

@@ -45,3 +45,29 @@ done
 run_bare
 check_eq "no display: status 1" 1 "$status"
 check "no display: the message says so" grep -q "no X display" "$E2E_WORK/err"
+
+# The man page says what the program does: the options --help lists, the exit status of a
+# refused argument, the second start as --help tells of it, and the sections a man page has.
+if command -v man >/dev/null 2>&1; then
+    LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$REPO_ROOT/packaging/vantrel.1" 2>/dev/null |
+        sed 's/\xe2\x80\x90//g; s/  */ /g' >"$E2E_WORK/man.txt"
+    # man_section NAME: the rendered section's text, on one line.
+    man_section() {
+        awk -v name="$1" '/^[A-Z][A-Z ]*$/ { inside = ($0 == name); next } inside' "$E2E_WORK/man.txt" | tr '\n' ' '
+    }
+    run_bare --help
+    for option in $(grep -o -- ' --*[a-z]*' "$E2E_WORK/out" | sort -u); do
+        check "the man page's OPTIONS name $option" grep -q -- "$option\\b" <<<"$(man_section OPTIONS)"
+    done
+    check "its EXIT STATUS names status 2 for a refused argument" \
+        grep -q -- ' 2 An unknown option' <<<"$(man_section "EXIT STATUS")"
+    second_start=$(tr '\n' ' ' <"$E2E_WORK/out" | grep -o 'Started again while it runs, it shows [^.]*')
+    check "it tells of the second start as --help does (\"$second_start\")" \
+        grep -qF -- "${second_start:-no such sentence in --help}" <<<"$(man_section DESCRIPTION)"
+    check "it no longer says the program takes no options" no_line_in "$E2E_WORK/man.txt" "takes no options"
+    for section in BUGS "SEE ALSO"; do
+        check "it has a $section section" test -n "$(man_section "$section")"
+    done
+else
+    fail "man is installed to render the man page (./test.sh installs man-db)"
+fi

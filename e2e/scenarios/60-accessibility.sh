@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # What a screen reader finds: the strip's label reads the free-space line and follows a
-# change of unit; every control of the strip, the setup window and the About window has a
-# name (or a label) that says what it is; hidden controls are not reported as showing, and
+# change of unit; the setup and About windows are dialogs, the strip a frame, none a filler;
+# every control of the strip, the setup window and the About window has a name (or a
+# label) that says what it is, the lists without a label on screen labelled by what they
+# choose, and the rules are separators; hidden controls are not reported as showing, and
 # the setup window's hidden unit state (its option buttons and unit label) is not there at
 # all; the About window's report is readable, and Escape closes the window.
 source "$(dirname "$0")/../lib.sh"
@@ -27,14 +29,21 @@ require "the program is in the accessibility tree with its setup window" wait_un
 check "the strip is a window called \"Free-space readout\"" wait_until 5 a11y_has_window "$strip"
 check "the strip's label reads \"$megabytes\"" wait_until 3 a11y_label_reads "$strip" "$megabytes"
 check "the strip's bars are named" a11y_is "$strip" image "$A11Y_NAME" "White bar"
+check_eq "the strip is a frame" frame "$(a11y_window_role "$strip")"
 unnamed=$(a11y_unnamed "$strip")
 check_eq "every control of the strip has a name" "" "$unnamed"
 
 # The setup window: a list's own name is its current entry, so what says which list it is
 # comes from its label or its description.
 a11y_snapshot
+check_eq "the setup window is a dialog" dialog "$(a11y_window_role "$setup")"
 check "the drive list says it is the drive list" a11y_says "$setup" "combo box" "drive"
 check "the unit list says it is the unit list" a11y_says "$setup" "combo box" "unit"
+check "the drive list is labelled \"Drive\"" a11y_is "$setup" "combo box" "$A11Y_LABEL" "Drive"
+check "the unit list is labelled \"Unit\"" a11y_is "$setup" "combo box" "$A11Y_LABEL" "Unit"
+check "the unit list's name is its current entry" a11y_is "$setup" "combo box" "$A11Y_NAME" "MegaBytes"
+check_eq "the rule is a separator" 1 "$(a11y_count "$setup" separator)"
+check_eq "nothing in the setup window is a frame" 0 "$(a11y_count "$setup" frame)"
 check "the background list is labelled \"Background Colour\"" \
     a11y_is "$setup" "combo box" "$A11Y_LABEL" "Background Colour"
 check "the slider is named \"Font Colour\"" a11y_is "$setup" slider "$A11Y_NAME" "Font Colour"
@@ -79,6 +88,9 @@ require "a click on the picture opens \"About Vantrel!\"" wait_until 5 has_windo
 require "the About window is in the accessibility tree" wait_until 5 a11y_has_window "$about"
 sleep 0.3
 a11y_snapshot
+check_eq "the About window is a dialog" dialog "$(a11y_window_role "$about")"
+check_eq "its two rules are separators" 2 "$(a11y_count "$about" separator)"
+check_eq "nothing in the About window is a frame" 0 "$(a11y_count "$about" frame)"
 check "the logo is named" a11y_says "$about" image "logo"
 check "the photograph is named" a11y_says "$about" image "photograph"
 check "the distribution notice reads as its label's name" a11y_says "$about" label "MIT licence"

@@ -110,7 +110,9 @@ namespace vantrel::about
                 {.name = "Command1",
                         .rect = {0, 5040, 495, 255},
                         .tabIndex = 0,
-                        .accessibleName = "Show system report"});
+                        .accessibleName = "Show system report",
+                        // Around the report it writes, between the two rules.
+                        .focusShownAt = toolkit::TwipsRect {60, 2820, 2880, 960}});
         Command2.setCaption("OK");
         Command2.onClick = [this] { Command2_Click(); };
         m_form->addButton(Command2, {.name = "Command2", .rect = {2160, 3960, 735, 255}, .tabIndex = 4});

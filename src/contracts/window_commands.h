@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+
+#include "toolkit/geometry.h"
+
 namespace vantrel::contracts
 {
     // The commands that one window gives about the program's windows. Showing a window that
@@ -16,9 +20,9 @@ namespace vantrel::contracts
         // The readout strip Show1.
         virtual void showReadout() = 0;
         virtual void closeReadout() = 0;
-        // Pops up the readout's context menu at the cursor and waits until it closes; the
-        // chosen item's command has run when this returns.
-        virtual void popupReadoutMenu() = 0;
+        // Pops up the readout's context menu at the place (screen pixels), or at the cursor,
+        // and waits until it closes; the chosen item's command has run when this returns.
+        virtual void popupReadoutMenu(std::optional<toolkit::PixelPoint> place) = 0;
         // Makes the setup window Main visible.
         virtual void showSetup() = 0;
         // The About window AboutOrvik.

@@ -17,6 +17,7 @@ namespace vantrel::linuxapi
     namespace
     {
         constexpr std::uint64_t Gibibyte = 1024ULL * 1024 * 1024;
+        constexpr std::string_view DebianMark = "Debian ";
 
         // Words that start the system in its rescue or emergency target: systemd's own, and
         // the single-user words that init takes from the kernel's command line.
@@ -81,12 +82,41 @@ namespace vantrel::linuxapi
         return {numbers[0], numbers[1], numbers[2]};
     }
 
-    std::string runningKernelRelease()
+    KernelIdentity runningKernel()
     {
+        KernelIdentity kernel;
         utsname names {};
-        if (::uname(&names) != 0)
-            return {};
-        return names.release;
+        if (::uname(&names) == 0)
+        {
+            kernel.release = names.release;
+            kernel.version = names.version;
+        }
+        std::ifstream signature("/proc/version_signature");
+        kernel.signature.assign(std::istreambuf_iterator<char>(signature), std::istreambuf_iterator<char>());
+        return kernel;
+    }
+
+    KernelVersion kernelVersion(const KernelIdentity &kernel)
+    {
+        KernelVersion version = parseKernelRelease(kernel.release);
+        std::string_view upstream;
+        if (!kernel.signature.empty())
+        {
+            forEachWord(kernel.signature, [&](std::string_view word) { upstream = word; });
+        }
+        else if (const std::size_t debian = kernel.version.find(DebianMark); debian != std::string::npos)
+        {
+            upstream = std::string_view {kernel.version}.substr(debian + DebianMark.size());
+            upstream = upstream.substr(0, upstream.find(' '));
+            // A package version's epoch, as Raspberry Pi OS has it: "1:6.1.63-1+rpt1".
+            if (const std::size_t colon = upstream.find(':'); colon < upstream.find('.'))
+                upstream.remove_prefix(colon + 1);
+        }
+        // Only a version of this kernel: its major and minor are the release's.
+        const KernelVersion stated = parseKernelRelease(upstream);
+        if (!upstream.empty() && (stated.major == version.major) && (stated.minor == version.minor))
+            version.build = stated.build;
+        return version;
     }
 
     SystemFacts readSystemFacts(const SystemFactSources &sources)

@@ -18,8 +18,25 @@ namespace vantrel::linuxapi
     // numbers separated by dots; a missing number is 0.
     KernelVersion parseKernelRelease(std::string_view release);
 
-    // The release of the running kernel (uname).
-    std::string runningKernelRelease();
+    // What a kernel says of itself: its release ("uname -r"), its version ("uname -v") and,
+    // on Ubuntu, its version signature (/proc/version_signature; empty elsewhere).
+    struct KernelIdentity
+    {
+        std::string release;
+        std::string version;
+        std::string signature;
+    };
+
+    // The running kernel's.
+    KernelIdentity runningKernel();
+
+    // The kernel's major and minor version from its release, and its build from the patch
+    // level of the upstream kernel it was made from, where the distribution says it: Debian
+    // keeps the release's third number at 0 ("6.1.0-18-amd64") and names the upstream
+    // version after "Debian " in its version ("Debian 6.1.76-1": 76); Ubuntu in the last
+    // field of its signature ("Ubuntu 5.15.0-91.101-generic 5.15.131": 131). Elsewhere the
+    // release's third number.
+    KernelVersion kernelVersion(const KernelIdentity &kernel);
 
     // What the system metrics are decided from.
     struct SystemFacts

@@ -37,8 +37,8 @@ namespace vantrel::linuxapi
                 sources.removable = sysfsRemovableProbe();
             if (!sources.calls)
                 sources.calls = std::make_shared<SystemDriveCalls>();
-            if (!sources.kernelRelease)
-                sources.kernelRelease = runningKernelRelease;
+            if (!sources.kernel)
+                sources.kernel = runningKernel;
             if (!sources.facts)
                 sources.facts = [] { return readSystemFacts(); };
             if (!sources.clock)
@@ -223,14 +223,13 @@ namespace vantrel::linuxapi
         return ((drive == nullptr) || !drive->mounted) ? winapi::DRIVE_NO_ROOT_DIR : drive->type;
     }
 
-    // The running kernel's release from uname: platform id 0, and major, minor and build
-    // from its first three numbers.
+    // The running kernel's version (kernelVersion()): platform id 0, major, minor and build.
     std::int32_t LinuxSystem::GetVersionExA(winapi::OSVERSIONINFO *versionInformation)
     {
         if ((versionInformation == nullptr)
                 || (versionInformation->dwOSVersionInfoSize != sizeof(winapi::OSVERSIONINFO)))
             return 0;
-        const KernelVersion version = parseKernelRelease(m_sources.kernelRelease());
+        const KernelVersion version = kernelVersion(m_sources.kernel());
         *versionInformation = winapi::OSVERSIONINFO {};
         versionInformation->dwOSVersionInfoSize = sizeof(winapi::OSVERSIONINFO);
         versionInformation->dwMajorVersion = version.major;

@@ -41,7 +41,7 @@ namespace vantrel::linuxapi
         std::shared_ptr<MountSource> mounts;
         RemovableProbe removable;
         std::shared_ptr<DriveCalls> calls;
-        std::function<std::string()> kernelRelease;
+        std::function<KernelIdentity()> kernel;
         std::function<SystemFacts()> facts;
         // While the table keeps changing, a measurement reads it at most once in this time,
         // and while it goes on changing ever less often, down to once in 16 times this time;

@@ -24,6 +24,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", message.c_str());
         return 1;
     }
+    vantrel::qt::dropWindowManagerStateWarning();
     const QApplication application(argc, argv);
     return vantrel::qt::runProgram();
 }

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QSlider>
 
+#include "qt/accessibility.h"
 #include "qt/conversions.h"
 #include "qt/event_label.h"
 #include "qt/pictures.h"
@@ -192,6 +193,14 @@ namespace vantrel::qt
         m_comboBox.dropDown();
         QComboBox::showPopup();
     }
+
+    Rule::Rule(QWidget *parent)
+        : QFrame(parent)
+    {
+        setAccessibleRole(this, QAccessible::Separator);
+    }
+
+    Rule::~Rule() = default;
 
     ComboBoxPeer::ComboBoxPeer(toolkit::ComboBox &comboBox, QWidget *parent)
         : m_comboBox {comboBox}

@@ -3,6 +3,7 @@
 #include <string>
 
 #include <QComboBox>
+#include <QFrame>
 
 #include "toolkit/controls.h"
 #include "toolkit/form.h"
@@ -92,6 +93,18 @@ namespace vantrel::qt
 
     private:
         toolkit::ComboBox &m_comboBox;
+    };
+
+    // A horizontal rule: a class of its own, so that a screen reader is told of it as a
+    // separator, not as the frame Qt takes any QFrame for.
+    class Rule final : public QFrame
+    {
+        Q_OBJECT
+        Q_DISABLE_COPY_MOVE(Rule)
+
+    public:
+        explicit Rule(QWidget *parent);
+        ~Rule() override;
     };
 
     class ComboBoxPeer final : public QtPeer, private toolkit::ShownList

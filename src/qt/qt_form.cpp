@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -11,12 +12,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
+#include "qt/accessibility.h"
 #include "qt/conversions.h"
 #include "qt/pictures.h"
 #include "qt/qt_controls.h"
@@ -37,6 +40,8 @@ namespace vantrel::qt
                 return key;
             if (key == Qt::Key_Escape)
                 return toolkit::KeyEscape;
+            if (key == Qt::Key_Menu)
+                return toolkit::KeyMenu;
             return 0;
         }
 
@@ -73,6 +78,14 @@ namespace vantrel::qt
             watchStacking(this, [this] { stackingChanged(); });
         }
 
+        // A control out of sight whose keyboard focus the window shows as a dotted rectangle at
+        // the place, in the window's text colour, as a dialog shows a focused control's.
+        void showFocusAt(QWidget *control, const QRect &place)
+        {
+            m_focusShown.push_back({control, place});
+            control->installEventFilter(this);
+        }
+
         // A control that keeps the window's width.
         void fillWidth(QWidget *control)
         {
@@ -100,6 +113,9 @@ namespace vantrel::qt
                         [this] { m_onRatioChanged(devicePixelRatioF()); });
                 m_onRatioChanged(devicePixelRatioF());
             }
+            // A key held while the window lost the focus is released elsewhere.
+            if (event->type() == QEvent::WindowDeactivate)
+                m_pressed.clear();
             if (frameBecameKnown(*event) && m_events.onFrameKnown)
                 m_events.onFrameKnown();
             if ((event->type() == QEvent::Move) && event->spontaneous() && m_events.onMovedByOthers)
@@ -134,11 +150,52 @@ namespace vantrel::qt
                 m_events.onCloseRequest();
         }
 
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if ((event->type() == QEvent::FocusIn) || (event->type() == QEvent::FocusOut))
+            {
+                for (const FocusShown &shown : m_focusShown)
+                {
+                    if (shown.control == watched)
+                        update(shown.place);
+                }
+            }
+            return QWidget::eventFilter(watched, event);
+        }
+
+        void paintEvent(QPaintEvent *event) override
+        {
+            QWidget::paintEvent(event);
+            QPainter painter(this);
+            painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+            for (const FocusShown &shown : m_focusShown)
+            {
+                if (!shown.control.isNull() && shown.control->hasFocus())
+                    painter.drawRect(shown.place.adjusted(0, 0, -1, -1));
+            }
+        }
+
+        // A release is reported only for a key pressed in this window, with the shift state
+        // it was pressed with: the Escape that closed a list's pop-up was pressed there, and
+        // its release here is no Escape for the window; Shift let go a moment before F10 still
+        // makes Shift+F10.
+        void keyPressEvent(QKeyEvent *event) override
+        {
+            QWidget::keyPressEvent(event);
+            if (!event->isAutoRepeat())
+                m_pressed[event->key()] = event->modifiers();
+        }
+
         void keyReleaseEvent(QKeyEvent *event) override
         {
             event->accept();
-            if (!event->isAutoRepeat() && m_events.onKeyUp)
-                m_events.onKeyUp(keyCode(event->key()), shiftState(event->modifiers()));
+            const auto pressed = m_pressed.find(event->key());
+            if (event->isAutoRepeat() || (pressed == m_pressed.end()))
+                return;
+            const Qt::KeyboardModifiers modifiers = pressed->second;
+            m_pressed.erase(pressed);
+            if (m_events.onKeyUp)
+                m_events.onKeyUp(keyCode(event->key()), shiftState(modifiers));
         }
 
         void mouseMoveEvent(QMouseEvent *event) override
@@ -208,6 +265,14 @@ namespace vantrel::qt
         std::deque<QPoint> m_expected;
         std::optional<QPoint> m_reported;
         std::vector<QPointer<QWidget>> m_fillingWidth;
+
+        struct FocusShown
+        {
+            QPointer<QWidget> control;
+            QRect place;
+        };
+        std::vector<FocusShown> m_focusShown;
+        std::map<int, Qt::KeyboardModifiers> m_pressed;
     };
 
     void expectPlace(QWidget *window, const QPoint &place)
@@ -229,6 +294,7 @@ namespace vantrel::qt
         switch (layout.style)
         {
         case toolkit::FormStyle::FixedToolWindow:
+            setAccessibleRole(m_widget.get(), QAccessible::Dialog);
             m_widget->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                     | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
             m_widget->setFixedSize(design.width, design.height);
@@ -240,6 +306,7 @@ namespace vantrel::qt
             // window manager moves but does not iconify, nor hide to show the desktop.
             m_widget->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
             m_widget->setAttribute(Qt::WA_ShowWithoutActivating);
+            setAccessibleRole(m_widget.get(), QAccessible::Window);
             m_widget->resize(design.width, design.height);
             m_widget->keepOnTop();
             break;
@@ -373,7 +440,10 @@ namespace vantrel::qt
 
     void QtForm::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        adopt(layout, std::make_unique<ButtonPeer>(button, m_widget.get()), button);
+        auto peer = std::make_unique<ButtonPeer>(button, m_widget.get());
+        if (layout.focusShownAt)
+            m_widget->showFocusAt(peer->widget(), toQRect(toolkit::pixelRect(*layout.focusShownAt, m_screen)));
+        adopt(layout, std::move(peer), button);
     }
 
     void QtForm::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
@@ -383,7 +453,7 @@ namespace vantrel::qt
 
     void QtForm::addRule(const toolkit::ControlSpec &layout)
     {
-        auto *rule = new QFrame(m_widget.get());
+        auto *rule = new Rule(m_widget.get());
         rule->setObjectName(QString::fromLatin1(layout.name));
         if (layout.accessibleName != nullptr)
             rule->setAccessibleName(QString::fromUtf8(layout.accessibleName));

@@ -15,6 +15,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include "qt/accessibility.h"
 #include "qt/conversions.h"
 #include "qt/qt_form.h"
 #include "qt/window_gone.h"
@@ -24,7 +25,9 @@ namespace vantrel::qt
 {
     QtToolkit::QtToolkit()
         : m_iconHandle {m_nextHandle++}
-    { }
+    {
+        installAccessibleInterfaces();
+    }
 
     QtToolkit::~QtToolkit()
     {
@@ -119,7 +122,8 @@ namespace vantrel::qt
         }
     }
 
-    std::optional<int> QtToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    std::optional<int> QtToolkit::popupMenu(
+            const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
         if (m_popupChoice)
         {
@@ -138,7 +142,10 @@ namespace vantrel::qt
             items.push_back(toolkit::isSeparator(caption) ? popup.addSeparator() : popup.addAction(toQString(caption)));
         if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
             popup.setDefaultAction(items[*shownDefault]);
-        QAction *chosen = popup.exec(m_popupPlace.value_or(QCursor::pos()));
+        QPoint at = m_popupPlace.value_or(QCursor::pos());
+        if (place)
+            at = QPoint(place->x, place->y);
+        QAction *chosen = popup.exec(at);
         const auto found = std::find(items.begin(), items.end(), chosen);
         if ((chosen == nullptr) || (found == items.end()) || chosen->isSeparator())
             return std::nullopt;

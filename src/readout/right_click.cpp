@@ -28,9 +28,9 @@ namespace vantrel::readout
                 "Control Panel", "Close", "-", "About"};
     }
 
-    void RightClick::popup()
+    void RightClick::popup(std::optional<toolkit::PixelPoint> place)
     {
-        if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuSub, CloseItem))
+        if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuSub, CloseItem, place))
             mnuCopy_Click(static_cast<std::int16_t>(*chosen));
     }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
+#include "toolkit/geometry.h"
 #include "toolkit/menu.h"
 
 namespace vantrel::toolkit
@@ -24,8 +26,9 @@ namespace vantrel::readout
     public:
         RightClick(toolkit::Toolkit &toolkit, contracts::SetupChoices &choices, contracts::WindowCommands &commands);
 
-        // Pops up the menu mnuSub at the cursor with "Close" in bold and runs the chosen item.
-        void popup();
+        // Pops up the menu mnuSub at the place (screen pixels), or at the cursor, with "Close"
+        // in bold and runs the chosen item.
+        void popup(std::optional<toolkit::PixelPoint> place);
 
     private:
         void mnuCopy_Click(std::int16_t Index);

@@ -301,7 +301,7 @@ namespace vantrel::readout
         if (button != toolkit::MouseButton::Right)
             return;
         // Its "Close" may unload this window; nothing here touches the window afterwards.
-        m_context.commands.popupReadoutMenu();
+        m_context.commands.popupReadoutMenu(std::nullopt);
     }
 
     void Show1::Text1_DblClick()
@@ -316,9 +316,18 @@ namespace vantrel::readout
         Timer1.setEnabled(true);
     }
 
+    // Shift+F10 and the Menu key open the menu the right button opens, below the strip's
+    // left end, where the keyboard user's eye is rather than where the pointer happens to be.
     void Show1::Form_KeyUp(int keyCode, int shift)
     {
         if ((keyCode == toolkit::KeyF4) && (shift == toolkit::AltMask))
             m_context.commands.closeReadout();
+        else if (((keyCode == toolkit::KeyF10) && (shift == toolkit::ShiftMask))
+                || ((keyCode == toolkit::KeyMenu) && (shift == 0)))
+        {
+            const toolkit::PixelRect client = m_form->geometry();
+            // As after a right-button release: "Close" may unload this window.
+            m_context.commands.popupReadoutMenu(toolkit::PixelPoint {client.x, client.y + client.height});
+        }
     }
 }

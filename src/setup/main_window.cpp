@@ -37,6 +37,7 @@ namespace vantrel::setup
         toolkit::FormEvents events;
         // The setup window stays loaded for the whole run: its title bar's close hides it.
         events.onCloseRequest = [this] { m_form->hide(); };
+        events.onKeyUp = [this](int keyCode, int shift) { Form_KeyUp(keyCode, shift); };
         events.onFrameKnown = [this] { centre(); };
         m_form = m_context.toolkit.createForm({.name = "Main",
                                                       .caption = "Vantrel - Setup",
@@ -268,6 +269,14 @@ namespace vantrel::setup
     {
         Label4.setTextColour(paletteColour(Slider1.value()));
         readoutChoicesChanged();
+    }
+
+    // Escape does what "Close" does, as it does in a dialog; with Shift, Ctrl or Alt held it
+    // is another key.
+    void Main::Form_KeyUp(int keyCode, int shift)
+    {
+        if ((keyCode == toolkit::KeyEscape) && (shift == 0))
+            Command1_Click();
     }
 
     void Main::Command1_Click()

@@ -101,6 +101,7 @@ namespace vantrel::setup
 
         void Combo2_Click();
         void Slider1_Change();
+        void Form_KeyUp(int keyCode, int shift);
         void Command1_Click();
         void Image1_Click();
 

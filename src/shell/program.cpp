@@ -47,11 +47,11 @@ namespace vantrel::shell
         m_show1.unload();
     }
 
-    void Program::popupReadoutMenu()
+    void Program::popupReadoutMenu(std::optional<toolkit::PixelPoint> place)
     {
         if (!m_rightClick)
             m_rightClick = std::make_unique<readout::RightClick>(m_platform.toolkit, *m_main, *this);
-        m_rightClick->popup();
+        m_rightClick->popup(place);
     }
 
     void Program::showSetup()

@@ -70,7 +70,7 @@ namespace vantrel::shell
 
         void showReadout() override;
         void closeReadout() override;
-        void popupReadoutMenu() override;
+        void popupReadoutMenu(std::optional<toolkit::PixelPoint> place) override;
         void showSetup() override;
         void showAbout() override;
         void closeAbout() override;

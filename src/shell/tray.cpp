@@ -107,7 +107,7 @@ namespace vantrel::shell
             m_toolkit.messageBox(measure::shownLine(m_choices.freeSpaceLine()), toolkit::MB_OK, "Vantrel");
             break;
         case winapi::WM_RBUTTONUP:
-            if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuBar, std::nullopt))
+            if (const std::optional<int> chosen = m_toolkit.popupMenu(mnuBar, std::nullopt, std::nullopt))
                 mnuBar_Click(*chosen);
             break;
         default:

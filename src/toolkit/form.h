@@ -56,6 +56,9 @@ namespace vantrel::toolkit
         bool fillsWidth = false;          // keeps the window's width when the window is resized
         const char *accessibleName = nullptr;
         const char *accessibleDescription = nullptr;
+        // A control that lies out of sight shows that it has the keyboard focus with a focus
+        // rectangle here, in the window's client area.
+        std::optional<TwipsRect> focusShownAt {};
     };
 
     enum class FormStyle
@@ -83,6 +86,8 @@ namespace vantrel::toolkit
     // Key codes and shift states as the key handlers take them.
     inline constexpr int KeyEscape = 27;
     inline constexpr int KeyF4 = 115;
+    inline constexpr int KeyF10 = 121;
+    inline constexpr int KeyMenu = 93;   // the context-menu key (Windows' VK_APPS)
     inline constexpr int ShiftMask = 1;
     inline constexpr int CtrlMask = 2;
     inline constexpr int AltMask = 4;

@@ -24,6 +24,15 @@ namespace vantrel::toolkit
         bool operator==(const PixelRect &) const = default;
     };
 
+    // A place on the screen in pixels.
+    struct PixelPoint
+    {
+        int x = 0;
+        int y = 0;
+
+        bool operator==(const PixelPoint &) const = default;
+    };
+
     // The screen as the window layouts see it: its size in twips and its twips per pixel.
     struct ScreenMetrics
     {

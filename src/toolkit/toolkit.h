@@ -55,9 +55,11 @@ namespace vantrel::toolkit
         virtual void beep() = 0;
         // A modal message box with plain text; returns IDOK, IDRETRY or IDCANCEL.
         virtual int messageBox(const std::string &text, int style, const std::string &title) = 0;
-        // Pops up the menu at the cursor, the default item in bold, and waits until it closes;
-        // returns the chosen item's index, or nothing.
-        virtual std::optional<int> popupMenu(const Menu &menu, std::optional<int> defaultItem) = 0;
+        // Pops up the menu with its top-left corner at the place (screen pixels), or at the
+        // cursor, the default item in bold, and waits until it closes; returns the chosen item's
+        // index, or nothing.
+        virtual std::optional<int> popupMenu(
+                const Menu &menu, std::optional<int> defaultItem, std::optional<PixelPoint> place) = 0;
 
         // Runs the call once control is back in the event loop, after the current event and
         // any nested loop it runs (so it may destroy what that event's handlers use).

@@ -64,6 +64,9 @@ namespace vantrel::win32
             case WM_SETFOCUS:
                 peer->form().focusTaken(window);
                 break;
+            case WM_KILLFOCUS:
+                peer->form().focusLost(window);
+                break;
             case WM_NCDESTROY:
                 ::RemoveWindowSubclass(window, controlProcedure, SubclassId);
                 break;

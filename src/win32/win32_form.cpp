@@ -291,7 +291,10 @@ namespace vantrel::win32
 
     void Win32Form::addButton(toolkit::Button &button, const toolkit::ControlSpec &layout)
     {
-        addWindowed(std::make_unique<ButtonPeer>(*this, button, layout), button, layout);
+        auto peer = std::make_unique<ButtonPeer>(*this, button, layout);
+        if (layout.focusShownAt)
+            m_focusShown.push_back({peer->window(), place(*layout.focusShownAt)});
+        addWindowed(std::move(peer), button, layout);
     }
 
     void Win32Form::addTextBox(toolkit::TextBox &textBox, const toolkit::ControlSpec &layout)
@@ -352,6 +355,21 @@ namespace vantrel::win32
     void Win32Form::focusTaken(HWND__ *control)
     {
         m_focus = control;
+        focusChanged(control);
+    }
+
+    void Win32Form::focusLost(HWND__ *control)
+    {
+        focusChanged(control);
+    }
+
+    void Win32Form::focusChanged(HWND__ *control)
+    {
+        for (const FocusShown &shown : m_focusShown)
+        {
+            if (shown.control == control)
+                invalidate(shown.place);
+        }
     }
 
     void Win32Form::keyReleased(std::uintptr_t key, std::intptr_t lParam)
@@ -419,6 +437,14 @@ namespace vantrel::win32
         {
             if (light->shown())
                 light->paint(dc);
+        }
+        for (const FocusShown &shown : m_focusShown)
+        {
+            if (::GetFocus() != shown.control)
+                continue;
+            const RECT area {shown.place.x, shown.place.y, shown.place.x + shown.place.width,
+                    shown.place.y + shown.place.height};
+            ::DrawFocusRect(dc, &area);
         }
     }
 

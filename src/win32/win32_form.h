@@ -71,6 +71,8 @@ namespace vantrel::win32
         void focusNext(HWND__ *from, bool backwards);
         // This control took the keyboard focus; it gets it back when the window is activated.
         void focusTaken(HWND__ *control);
+        // This control is losing the keyboard focus.
+        void focusLost(HWND__ *control);
         // A key was released on the window or on a control that has no use for it (the key
         // message's lParam); the window's key handler gets it.
         void keyReleased(std::uintptr_t key, std::intptr_t lParam);
@@ -81,12 +83,20 @@ namespace vantrel::win32
         void lookAtStacking();
 
     private:
+        // A control out of sight whose focus the window shows as a focus rectangle.
+        struct FocusShown
+        {
+            HWND__ *control;
+            toolkit::PixelRect place;
+        };
+
         void addWindowed(
                 std::unique_ptr<WindowedPeer> peer, toolkit::Control &control, const toolkit::ControlSpec &layout);
         void addLight(std::unique_ptr<LightPeer> peer);
         void paint();
         void paintPart(HDC__ *target, int left, int top, int width, int height, int targetX, int targetY);
         void paintControls(HDC__ *dc);
+        void focusChanged(HWND__ *control);
         void widthChanged(int clientWidth);
         LightPeer *lightAt(int x, int y) const;
         WindowedPeer *windowedPeer(HWND__ *window) const;
@@ -106,6 +116,7 @@ namespace vantrel::win32
         std::vector<std::unique_ptr<WindowedPeer>> m_windowed;
         std::vector<HWND__ *> m_windowedFillingWidth;
         toolkit::TabOrder<HWND__ *> m_tabOrder;
+        std::vector<FocusShown> m_focusShown;
         HWND__ *m_focus = nullptr;
         // The lightweight control a mouse button was pressed on: it gets the moves and the
         // release until the last button is up.

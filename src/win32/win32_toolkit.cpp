@@ -166,7 +166,8 @@ namespace vantrel::win32
                 static_cast<UINT>(style) | MB_TASKMODAL | MB_SETFOREGROUND);
     }
 
-    std::optional<int> Win32Toolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    std::optional<int> Win32Toolkit::popupMenu(
+            const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
         HMENU popup = ::CreatePopupMenu();
         if (popup == nullptr)
@@ -180,15 +181,18 @@ namespace vantrel::win32
         }
         if (const std::optional<std::size_t> shownDefault = toolkit::defaultItemOf(menu, defaultItem))
             ::SetMenuDefaultItem(popup, static_cast<UINT>(*shownDefault), TRUE);
-        POINT cursor {};
-        ::GetCursorPos(&cursor);
+        POINT at {};
+        if (place)
+            at = {place->x, place->y};
+        else
+            ::GetCursorPos(&at);
         // The menu's owner must be the foreground window, or a click outside the menu would not
         // close it (a menu of the tray icon opens while another program is the active one); the
         // message posted afterwards lets the owner's next activation run normally.
         ::SetForegroundWindow(m_hidden);
         ++m_menusOpen;
         const BOOL chosen = ::TrackPopupMenuEx(
-                popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, cursor.x, cursor.y, m_hidden, nullptr);
+                popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, m_hidden, nullptr);
         --m_menusOpen;
         ::PostMessageA(m_hidden, WM_NULL, 0, 0);
         ::DestroyMenu(popup);

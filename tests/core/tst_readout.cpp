@@ -512,29 +512,48 @@ namespace
         const char *name;
         int keyCode;
         int shift;
+        bool opensMenu;   // its "Close" is then chosen
         bool closes;
     };
 
     class Keys : public testing::TestWithParam<KeyCase>
     { };
 
-    TEST_P(Keys, OnlyAltF4Closes)
+    TEST_P(Keys, OnlyAltF4ClosesAndOnlyTheMenuKeysOpenTheMenu)
     {
         const KeyCase &row = GetParam();
         Strip strip;
+        strip.running.advance(10);
+        const toolkit::PixelRect place = strip.place();
+        strip.running.toolkit.chooseMenuItem = [](const test::FakeToolkit::MenuCall &) {
+            return std::optional<int> {5};
+        };
         strip.form()->events().onKeyUp(row.keyCode, row.shift);
         strip.running.toolkit.runDeferred();
         EXPECT_EQ(strip.show1() == nullptr, row.closes);
         EXPECT_TRUE(strip.running.user.trayIconShown());
         EXPECT_EQ(strip.running.toolkit.exitStatus, -1);
+        ASSERT_EQ(strip.running.toolkit.menus.size(), row.opensMenu ? 1U : 0U);
+        if (!row.opensMenu)
+            return;
+        // The right button's menu, below the strip's left end.
+        const test::FakeToolkit::MenuCall &menu = strip.running.toolkit.menus.front();
+        EXPECT_EQ(menu.caption, "Submenu");
+        EXPECT_EQ(menu.defaultItem, 5);
+        EXPECT_EQ(menu.place, (toolkit::PixelPoint {place.x, place.y + place.height}));
     }
 
     INSTANTIATE_TEST_SUITE_P(Cases, Keys,
-            testing::Values(KeyCase {"alt_f4", toolkit::KeyF4, toolkit::AltMask, true},
-                    KeyCase {"f4_alone", toolkit::KeyF4, 0, false},
-                    KeyCase {"alt_shift_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::ShiftMask, false},
-                    KeyCase {"alt_ctrl_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::CtrlMask, false},
-                    KeyCase {"alt_f3", toolkit::KeyF4 - 1, toolkit::AltMask, false}),
+            testing::Values(KeyCase {"alt_f4", toolkit::KeyF4, toolkit::AltMask, false, true},
+                    KeyCase {"f4_alone", toolkit::KeyF4, 0, false, false},
+                    KeyCase {"alt_shift_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::ShiftMask, false, false},
+                    KeyCase {"alt_ctrl_f4", toolkit::KeyF4, toolkit::AltMask | toolkit::CtrlMask, false, false},
+                    KeyCase {"alt_f3", toolkit::KeyF4 - 1, toolkit::AltMask, false, false},
+                    KeyCase {"shift_f10", toolkit::KeyF10, toolkit::ShiftMask, true, true},
+                    KeyCase {"menu_key", toolkit::KeyMenu, 0, true, true},
+                    KeyCase {"f10_alone", toolkit::KeyF10, 0, false, false},
+                    KeyCase {"ctrl_shift_f10", toolkit::KeyF10, toolkit::CtrlMask | toolkit::ShiftMask, false, false},
+                    KeyCase {"shift_f9", toolkit::KeyF10 - 1, toolkit::ShiftMask, false, false}),
             [](const testing::TestParamInfo<KeyCase> &info) { return std::string {info.param.name}; });
 
     TEST(Show1, WindowManagerCloseUnloads)
@@ -621,6 +640,8 @@ namespace
                     (std::vector<std::string> {
                             "MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}));
             EXPECT_EQ(menu.defaultItem, 5);
+            // At the cursor.
+            EXPECT_EQ(menu.place, std::nullopt);
         }
         EXPECT_NE(strip.running.program->rightClick(), nullptr);
     }

@@ -399,6 +399,41 @@ namespace
         EXPECT_EQ(main().Slider1.value(), 9);
     }
 
+    struct EscapeCase
+    {
+        const char *name;
+        int keyCode;
+        int shift;
+        bool closes;
+    };
+
+    class SetupKeys : public testing::TestWithParam<EscapeCase>
+    {
+    protected:
+        test::RunningProgram running;
+    };
+
+    // Escape is "Close": the window hides and a closed strip comes back; any other key, or
+    // Escape with a modifier held, leaves both as they are.
+    TEST_P(SetupKeys, OnlyEscapeCloses)
+    {
+        const EscapeCase &row = GetParam();
+        running.program->closeReadout();
+        running.toolkit.runDeferred();
+        test::FakeForm &form = *running.toolkit.form("Main");
+        form.events().onKeyUp(row.keyCode, row.shift);
+        EXPECT_EQ(form.visible(), !row.closes);
+        EXPECT_EQ(running.program->show1() != nullptr, row.closes);
+        EXPECT_FALSE(running.program->ended());
+    }
+
+    INSTANTIATE_TEST_SUITE_P(Cases, SetupKeys,
+            testing::Values(EscapeCase {"escape", toolkit::KeyEscape, 0, true},
+                    EscapeCase {"shift_escape", toolkit::KeyEscape, toolkit::ShiftMask, false},
+                    EscapeCase {"alt_escape", toolkit::KeyEscape, toolkit::AltMask, false},
+                    EscapeCase {"f4", toolkit::KeyF4, 0, false}),
+            [](const testing::TestParamInfo<EscapeCase> &info) { return std::string {info.param.name}; });
+
     TEST_F(Setup, CentredOnTheScreenWithItsFrame)
     {
         // 1024 x 768 at 15 twips per pixel; the outer size includes the title bar and borders.

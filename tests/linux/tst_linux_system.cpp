@@ -216,7 +216,9 @@ namespace
             sources.mounts = table;
             sources.removable = [](const MountEntry &entry) { return entry.source.starts_with("/dev/sdb"); };
             sources.calls = calls;
-            sources.kernelRelease = [] { return std::string("6.1.0-18-amd64"); };
+            sources.kernel = [] {
+                return KernelIdentity {"6.1.0-18-amd64", "#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2024-02-01)", ""};
+            };
             sources.tableReadGap = tableReadGap;
             sources.clock = std::move(clock);
             system = std::make_unique<LinuxSystem>(std::move(sources));
@@ -364,6 +366,68 @@ private slots:
         QTEST(version.build, "build");
     }
 
+    // What kernels of the distributions say of themselves, as uname -r, uname -v and
+    // /proc/version_signature give it.
+    void kernelVersion_data()
+    {
+        QTest::addColumn<QString>("release");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("signature");
+        QTest::addColumn<quint32>("major");
+        QTest::addColumn<quint32>("minor");
+        QTest::addColumn<quint32>("build");
+        QTest::newRow("Debian 12") << "6.1.0-18-amd64"
+                                   << "#1 SMP PREEMPT_DYNAMIC Debian 6.1.76-1 (2024-02-01)"
+                                   << "" << 6U << 1U << 76U;
+        QTest::newRow("Debian 11") << "5.10.0-28-amd64"
+                                   << "#1 SMP Debian 5.10.209-2 (2024-01-31)"
+                                   << "" << 5U << 10U << 209U;
+        QTest::newRow("Debian backport") << "6.6.13+bpo-amd64"
+                                         << "#1 SMP PREEMPT_DYNAMIC Debian 6.6.13-1~bpo12+1 (2024-02-15)"
+                                         << "" << 6U << 6U << 13U;
+        QTest::newRow("Raspberry Pi OS, an epoch") << "6.1.0-rpi7-rpi-v8"
+                                                   << "#1 SMP PREEMPT Debian 1:6.1.63-1+rpt1 (2023-11-24)"
+                                                   << "" << 6U << 1U << 63U;
+        QTest::newRow("Ubuntu 22.04") << "5.15.0-91-generic"
+                                      << "#101-Ubuntu SMP Tue Nov 14 13:30:08 UTC 2023"
+                                      << "Ubuntu 5.15.0-91.101-generic 5.15.131\n"
+                                      << 5U << 15U << 131U;
+        QTest::newRow("Ubuntu, a newer kernel") << "6.5.0-14-generic"
+                                                << "#14~22.04.1-Ubuntu SMP PREEMPT_DYNAMIC Mon Nov 20 18:15:30 UTC 2"
+                                                << "Ubuntu 6.5.0-14.14~22.04.1-generic 6.5.3\n"
+                                                << 6U << 5U << 3U;
+        QTest::newRow("Fedora") << "6.6.9-200.fc39.x86_64"
+                                << "#1 SMP PREEMPT_DYNAMIC Mon Jan  1 20:05:54 UTC 2024"
+                                << "" << 6U << 6U << 9U;
+        QTest::newRow("Arch") << "6.7.2-arch1-1"
+                              << "#1 SMP PREEMPT_DYNAMIC Wed, 24 Jan 2024 15:51:18 +0000"
+                              << "" << 6U << 7U << 2U;
+        QTest::newRow("a kernel of one's own") << "7.3.0-fc-v793"
+                                               << "#1 SMP PREEMPT_DYNAMIC Tue Jan  1 00:00:00 UTC 1980"
+                                               << "" << 7U << 3U << 0U;
+        QTest::newRow("Debian, no number after it") << "6.1.0-18-amd64"
+                                                    << "#1 SMP Debian (2024-02-01)"
+                                                    << "" << 6U << 1U << 0U;
+        QTest::newRow("Debian, another kernel's number") << "6.1.0-18-amd64"
+                                                         << "#1 SMP Debian 5.10.209-2"
+                                                         << "" << 6U << 1U << 0U;
+        QTest::newRow("a signature of another kernel") << "6.1.0-18-amd64"
+                                                       << "#1 SMP"
+                                                       << "Ubuntu 5.15.0-91-generic 5.15.131" << 6U << 1U << 0U;
+    }
+
+    void kernelVersion()
+    {
+        QFETCH(QString, release);
+        QFETCH(QString, version);
+        QFETCH(QString, signature);
+        const KernelVersion result = vantrel::linuxapi::kernelVersion(
+                {release.toStdString(), version.toStdString(), signature.toStdString()});
+        QTEST(result.major, "major");
+        QTEST(result.minor, "minor");
+        QTEST(result.build, "build");
+    }
+
     void versionRecord()
     {
         Rig rig;
@@ -373,7 +437,7 @@ private slots:
         QCOMPARE(record.dwPlatformId, VER_PLATFORM_WIN32s);
         QCOMPARE(record.dwMajorVersion, 6U);
         QCOMPARE(record.dwMinorVersion, 1U);
-        QCOMPARE(record.dwBuildNumber, 0U);
+        QCOMPARE(record.dwBuildNumber, 76U);
         QCOMPARE(record.dwOSVersionInfoSize, 148U);
 
         OSVERSIONINFO unsized {};
@@ -383,7 +447,7 @@ private slots:
         // The running kernel's own release gives the same numbers as its text.
         LinuxSystem running;
         QVERIFY(running.GetVersionExA(&record) != 0);
-        QCOMPARE(record.dwMajorVersion, parseKernelRelease(runningKernelRelease()).major);
+        QCOMPARE(record.dwMajorVersion, parseKernelRelease(runningKernel().release).major);
         QVERIFY(record.dwMajorVersion >= 3);
     }
 

@@ -98,9 +98,10 @@ namespace vantrel::test
         return m_real.messageBox(text, style, title);
     }
 
-    std::optional<int> ProgramToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    std::optional<int> ProgramToolkit::popupMenu(
+            const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
-        return m_real.popupMenu(menu, defaultItem);
+        return m_real.popupMenu(menu, defaultItem, place);
     }
 
     void ProgramToolkit::deferToEventLoop(std::function<void()> call)

@@ -73,7 +73,8 @@ namespace vantrel::test
         toolkit::Colour systemColour(toolkit::SystemColour colour) const override;
         void beep() override;
         int messageBox(const std::string &text, int style, const std::string &title) override;
-        std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
+        std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem,
+                std::optional<toolkit::PixelPoint> place) override;
         void deferToEventLoop(std::function<void()> call) override;
         void postFromAnyThread(std::function<void()> call) override;
         void quit(int status) override;

@@ -9,7 +9,50 @@ class TestDisplay final : public QObject
 private slots:
     void platformChoice_data();
     void platformChoice();
+    void onlyTheWindowManagerStateWarningIsDropped_data();
+    void onlyTheWindowManagerStateWarningIsDropped();
 };
+
+namespace
+{
+    QStringList heard;
+
+    void hear(QtMsgType, const QMessageLogContext &context, const QString &text)
+    {
+        heard << QString::fromLatin1(context.category) + QStringLiteral(": ") + text;
+    }
+}
+
+// Messages as the X11 platform gives them (a name from the X server comes quoted).
+void TestDisplay::onlyTheWindowManagerStateWarningIsDropped_data()
+{
+    QTest::addColumn<QByteArray>("category");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("heard");
+    QTest::newRow("KDE's change of state") << QByteArray("qt.qpa.xcb") << QByteArray("_KDE_WM_CHANGE_STATE") << false;
+    QTest::newRow("another client message") << QByteArray("qt.qpa.xcb") << QByteArray("_NET_WM_MOVERESIZE") << true;
+    QTest::newRow("a name that starts alike")
+            << QByteArray("qt.qpa.xcb") << QByteArray("_KDE_WM_CHANGE_STATE_2") << true;
+    QTest::newRow("another category") << QByteArray("vantrel") << QByteArray("_KDE_WM_CHANGE_STATE") << true;
+}
+
+void TestDisplay::onlyTheWindowManagerStateWarningIsDropped()
+{
+    QFETCH(QByteArray, category);
+    QFETCH(QByteArray, name);
+    QFETCH(bool, heard);
+    const QtMessageHandler before = qInstallMessageHandler(hear);
+    vantrel::qt::dropWindowManagerStateWarning();
+    ::heard.clear();
+    QMessageLogger(nullptr, 0, nullptr, category.constData()).warning() << "Unhandled client message: " << name;
+    QMessageLogger(nullptr, 0, nullptr, "qt.qpa.xcb").warning("QXcbConnection: XCB error: 3 (BadWindow)");
+    qInstallMessageHandler(before);
+    QStringList expected;
+    if (heard)
+        expected << QString::fromLatin1(category + ": Unhandled client message:  \"" + name + "\"");
+    expected << QStringLiteral("qt.qpa.xcb: QXcbConnection: XCB error: 3 (BadWindow)");
+    QCOMPARE(::heard, expected);
+}
 
 void TestDisplay::platformChoice_data()
 {

@@ -89,6 +89,7 @@ private slots:
     void initTestCase();
     void loadShowsTheDesign();
     void unitStateHasNoWidget();
+    void screenReaderRolesAndNames();
     void controlsAtTheirPlaces_data();
     void controlsAtTheirPlaces();
     void fontsAtTheirSizes_data();
@@ -176,6 +177,50 @@ void TestQtSetup::unitStateHasNoWidget()
     for (const char *shown :
             {"Drive1", "Combo1", "Label2", "Label3", "Combo2", "Slider1", "Label4", "Image1", "Label5", "Command1"})
         QVERIFY2(names.contains(QLatin1String(shown)), shown);
+}
+
+// A dialog, not a filler; the rule a separator, not a frame; each list named by its current
+// entry, as Qt names lists on Linux, and labelled by what it chooses: by its label on screen,
+// or by the name the program gave a list that has none.
+void TestQtSetup::screenReaderRolesAndNames()
+{
+    const Setup setup;
+    QCOMPARE(QAccessible::queryAccessibleInterface(Setup::main())->role(), QAccessible::Dialog);
+    QCOMPARE(QAccessible::queryAccessibleInterface(Setup::control("Line1"))->role(), QAccessible::Separator);
+    struct List
+    {
+        const char *name;
+        QString label;
+        QString value;
+        const char *labelWidget;   // the label on screen, if any
+    };
+    for (const List &list : {List {"Drive1", "Drive", "c: [/]", nullptr}, List {"Combo1", "Unit", "MegaBytes", nullptr},
+                 List {"Combo2", "Background Colour", "White", "Label2"}})
+    {
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(Setup::control(list.name));
+        QCOMPARE(node->role(), QAccessible::ComboBox);
+        QCOMPARE(node->text(QAccessible::Name), list.value);
+        QCOMPARE(node->text(QAccessible::Value), list.value);
+        const auto labels = node->relations(QAccessible::Label);
+        QCOMPARE(labels.size(), 1);
+        QCOMPARE(labels.front().second, QAccessible::Label);
+        QCOMPARE(labels.front().first->text(QAccessible::Name), list.label);
+        if (list.labelWidget != nullptr)
+            QCOMPARE(labels.front().first->object(), Setup::control(list.labelWidget));
+        // The label without a place on screen says whom it labels.
+        const auto labelled = labels.front().first->relations(QAccessible::Labelled);
+        QCOMPARE(labelled.size(), 1);
+        QCOMPARE(labelled.front().first->object(), Setup::control(list.name));
+        // The entries that drop down are the list's child, and it opens on request.
+        QCOMPARE(node->childCount(), 1);
+        QCOMPARE(node->child(0)->object(), Setup::control<QComboBox>(list.name)->view());
+        QVERIFY(node->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+    }
+    auto *units = Setup::control<QComboBox>("Combo1");
+    QAccessible::queryAccessibleInterface(units)->actionInterface()->doAction(
+            QAccessibleActionInterface::showMenuAction());
+    QTRY_VERIFY(units->view()->isVisible());
+    units->hidePopup();
 }
 
 void TestQtSetup::controlsAtTheirPlaces_data()

@@ -67,6 +67,7 @@ private slots:
     void messageBoxAnswers_data();
     void messageBoxAnswers();
     void popupMenuShowsTheItems();
+    void popupMenuOpensAtAGivenPlace();
     void popupMenuShowsTheDefaultInBold();
     void popupMenuAnswers_data();
     void popupMenuAnswers();
@@ -210,7 +211,8 @@ void TestQtToolkit::popupMenuShowsTheItems()
         place = menu->pos();
         menu->close();
     });
-    QCOMPARE(toolkit.popupMenu({"PopupMenu", {"Show Free Space!", "Control Panel", "-", "About", "Quit"}}, 3),
+    QCOMPARE(toolkit.popupMenu(
+                     {"PopupMenu", {"Show Free Space!", "Control Panel", "-", "About", "Quit"}}, 3, std::nullopt),
             std::nullopt);
     QCOMPARE(inspect.opened(), 1);
     QCOMPARE(items, QStringList({"Show Free Space!", "Control Panel", "-", "About", "Quit"}));
@@ -219,6 +221,24 @@ void TestQtToolkit::popupMenuShowsTheItems()
     QCOMPARE(defaultItem, QStringLiteral("About"));
     // At the cursor.
     QCOMPARE(place, cursor);
+}
+
+// A menu opened from the keyboard opens where it is told, wherever the pointer is.
+void TestQtToolkit::popupMenuOpensAtAGivenPlace()
+{
+    qt::QtToolkit toolkit;
+    QCursor::setPos(QPoint(300, 200));
+    QPoint place;
+    const test::WhenModalOpens inspect([&](QWidget *modal) {
+        if (auto *menu = qobject_cast<QMenu *>(modal))
+        {
+            place = menu->pos();
+            menu->close();
+        }
+    });
+    toolkit.popupMenu({"Submenu", {"MegaBytes", "Close"}}, 1, toolkit::PixelPoint {120, 80});
+    QCOMPARE(inspect.opened(), 1);
+    QCOMPARE(place, QPoint(120, 80));
 }
 
 // The default item is drawn unlike the same item of a menu without a default; the other
@@ -251,7 +271,7 @@ void TestQtToolkit::popupMenuShowsTheDefaultInBold()
             alike << (itemPicture(*menu, shown, index) == itemPicture(reference, plain, index));
         menu->close();
     });
-    toolkit.popupMenu(items, 5);
+    toolkit.popupMenu(items, 5, std::nullopt);
     QCOMPARE(inspect.opened(), 1);
     QCOMPARE(shown.size(), plain.size());
     QCOMPARE(alike, QList<bool>({true, true, true, true, true, false, true, true}));
@@ -303,7 +323,7 @@ void TestQtToolkit::popupMenuAnswers()
         }
     });
     const std::optional<int> result = toolkit.popupMenu({"Menu", {"One", "Two", "-", "Three"}},
-            (defaultItem >= 0) ? std::optional<int>(defaultItem) : std::nullopt);
+            (defaultItem >= 0) ? std::optional<int>(defaultItem) : std::nullopt, std::nullopt);
     QCOMPARE(choose.opened(), 1);
     QCOMPARE(result.value_or(-1), chosen);
     QCOMPARE(shownWithDefault, hasDefault);

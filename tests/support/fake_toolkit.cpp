@@ -286,9 +286,10 @@ namespace vantrel::test
         return answer;
     }
 
-    std::optional<int> FakeToolkit::popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem)
+    std::optional<int> FakeToolkit::popupMenu(
+            const toolkit::Menu &menu, std::optional<int> defaultItem, std::optional<toolkit::PixelPoint> place)
     {
-        const MenuCall call {menu.caption, menu.items, defaultItem};
+        const MenuCall call {menu.caption, menu.items, defaultItem, place};
         menus.push_back(call);
         return chooseMenuItem ? chooseMenuItem(call) : std::nullopt;
     }

@@ -128,6 +128,7 @@ namespace vantrel::test
             std::string caption;
             std::vector<std::string> items;
             std::optional<int> defaultItem;
+            std::optional<toolkit::PixelPoint> place;   // none: at the cursor
         };
 
         FakeToolkit();
@@ -147,7 +148,8 @@ namespace vantrel::test
         }
         void beep() override;
         int messageBox(const std::string &text, int style, const std::string &title) override;
-        std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem) override;
+        std::optional<int> popupMenu(const toolkit::Menu &menu, std::optional<int> defaultItem,
+                std::optional<toolkit::PixelPoint> place) override;
         void deferToEventLoop(std::function<void()> call) override;
         // Queues the call (from any thread) until the test, or the clock between ticks, runs it.
         void postFromAnyThread(std::function<void()> call) override;

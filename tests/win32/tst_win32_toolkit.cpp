@@ -437,7 +437,8 @@ namespace
                               }};
         watch.setInterval(20);
         const std::optional<int> chosen = toolkit.popupMenu(
-                {"", {"MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}}, 5);
+                {"", {"MegaBytes", "KiloBytes", "Bytes", "-", "Control Panel", "Close", "-", "About"}}, 5,
+                std::nullopt);
         watch.setEnabled(false);
         EXPECT_EQ(defaultItem, L"Close");
         EXPECT_FALSE(chosen);

@@ -46,6 +46,10 @@ check "it is centred on the screen" \
 
 # The report's label lies between the two rules: nothing but the window's face until Space.
 check_eq "the report's place is empty when the window opens" 1 "$(wine_region_colours "$about" 8 192 185 57)"
+# The report's button lies out of sight with the keyboard focus: a focus rectangle round the
+# report's place shows where it is; its top edge runs 4 pixels above the report's label.
+check "a focus rectangle round the report's place shows the focus" \
+    wait_until 3 test "$(wine_region_colours "$about" 10 188 170 1)" -gt 1
 wine_answer_box space "About Vantrel!"
 check "Space writes the report into the window" \
     wait_until 3 test "$(wine_region_colours "$about" 8 192 185 57)" -gt 1
