@@ -9,19 +9,12 @@
 
 #include <xcb/xcb.h>
 
+#include "qt/xcb_reply.h"
+
 namespace vantrel::qt
 {
     namespace
     {
-        struct FreeReply
-        {
-            void operator()(void *reply) const
-            {
-                std::free(reply);
-            }
-        };
-        template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
-
         // The frames of a window manager hold the client a level or two down.
         constexpr int Depth = 3;
 

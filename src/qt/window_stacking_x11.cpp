@@ -21,21 +21,14 @@
 
 #include <xcb/xcb.h>
 
+#include "qt/xcb_reply.h"
+
 #include "toolkit/raise_backoff.h"
 
 namespace vantrel::qt
 {
     namespace
     {
-        struct FreeReply
-        {
-            void operator()(void *reply) const
-            {
-                std::free(reply);
-            }
-        };
-        template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, FreeReply>;
-
         // ICCCM and EWMH values.
         constexpr std::uint32_t IconicState = 3;
         constexpr std::uint32_t InputHint = 1;
