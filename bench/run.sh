@@ -457,6 +457,16 @@ strip_widths() {
     done | sort -un | tr '\n' ' ' | sed 's/ $//'
 }
 
+# busy_case NAME: sets what (the case in words) and plain (the plain strip it is set against)
+# for one of the busy contestants.
+busy_case() {
+    case "$1" in
+        busy_short) what="line fits, setup hidden"; plain=plain_short ;;
+        busy_long) what="line wider than 241 px, setup hidden"; plain=plain_long ;;
+        busy_shown) what="line fits, setup shown"; plain=plain_short ;;
+    esac
+}
+
 session_busy() {
     local s=busy short long name desk names=() raw="$E2E_WORK/raw"
     calibrate || return 1
@@ -480,11 +490,7 @@ session_busy() {
 
     local what plain
     for name in busy_short busy_long busy_shown; do
-        case "$name" in
-            busy_short) what="line fits, setup hidden"; plain=plain_short ;;
-            busy_long) what="line wider than 241 px, setup hidden"; plain=plain_long ;;
-            busy_shown) what="line fits, setup shown"; plain=plain_short ;;
-        esac
+        busy_case "$name"
         row "Busy CPU, $what" "$(cpu_text "$s" "$name")" \
             "$(vs_text "plain strip" "$s" "$name" "$plain" cpu 100 " %")" "<= 1.0x"
         row "  context switches/s" "$(figure "$s" "$name" switches | summary sig)" \
@@ -517,11 +523,7 @@ session_busy() {
     done
     local mine theirs kinds
     for name in busy_short busy_long busy_shown; do
-        case "$name" in
-            busy_short) what="line fits, setup hidden"; plain=plain_short ;;
-            busy_long) what="line wider than 241 px, setup hidden"; plain=plain_long ;;
-            busy_shown) what="line fits, setup shown"; plain=plain_short ;;
-        esac
+        busy_case "$name"
         read -r -a mine <<<"$(head -n 1 "$raw/${name}_x.requests")"
         read -r -a theirs <<<"$(head -n 1 "$raw/${plain}_x.requests")"
         kinds=$(tail -n +2 "$raw/${name}_x.requests" | tr '\n' ' ' | sed 's/ $//')
